@@ -1,0 +1,252 @@
+#include "cli/cli.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalog.h"
+#include "core/hooks.h"
+#include "core/search.h"
+#include "core/settings.h"
+#include "core/solve.h"
+
+namespace kavelo::cli {
+namespace {
+
+constexpr const char* usageText =
+    "Usage: kavelo-cli [--fix L[:O]@C,R]... (--count | --first N)\n"
+    "\n"
+    "Tiles the 10 x 6 board with the twelve five-cell pieces.\n"
+    "\n"
+    "  --count           count every tiling; prints the final answer, e.g. \"9356 : complete!\"\n"
+    "  --first N         print the first N tilings, one grid of letters each\n"
+    "  --fix L[:O]@C,R   fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
+    "                    (default 1) with its anchor cell at column C (1..10), row R (0..5);\n"
+    "                    may be repeated\n"
+    "  --help            show this text\n";
+
+struct Fix {
+    std::int16_t piece;
+    std::int16_t orient;
+    std::int16_t cell;
+};
+
+struct Options {
+    enum class Mode { none, count, first } mode = Mode::none;
+    long long firstN = 0;
+    std::vector<Fix> fixes;
+    bool help = false;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+std::int16_t pieceOfLetter(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (std::int16_t p = 1; p <= pieceCount; ++p)
+        if (pieceLetter[p] == c) return p;
+    return 0;
+}
+
+// A plain decimal number of at most nine digits, or nothing.
+std::optional<int> parseNumber(std::string_view s) {
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// True when the orientation lies wholly on the board and on empty cells.
+bool fitsOnBoard(std::int16_t cell, std::int16_t orient) {
+    targetCell = cell;
+    curOrient = orient;
+    return board[cell] == emptyCell && fitsAt();
+}
+
+Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
+    const std::string quoted = "--fix '" + std::string(arg) + "'";
+    const auto bad = [&](std::string const& why) { return UsageError{quoted + ": " + why}; };
+
+    const auto at = arg.find('@');
+    if (arg.empty() || at == std::string_view::npos)
+        throw bad("expected L[:O]@C,R, for example X@2,1 or L:3@5,0");
+    const std::string_view head = arg.substr(0, at);
+    const std::string_view where = arg.substr(at + 1);
+
+    const std::string_view letter = head.substr(0, head.find(':'));
+    const std::int16_t p = letter.size() == 1 ? pieceOfLetter(letter[0]) : 0;
+    if (p == 0) throw bad("'" + std::string(letter) + "' is not a piece; the pieces are X W T Z N F U Y V L I P");
+    for (Fix const& f : earlier)
+        if (f.piece == p) throw bad(std::string("piece ") + pieceLetter[p] + " is already fixed");
+
+    int orient = 1;
+    if (head.size() > 1) {
+        const auto o = head[1] == ':' ? parseNumber(head.substr(2)) : std::nullopt;
+        if (!o || *o < 1 || *o > orientCount[p])
+            throw bad(std::string("piece ") + pieceLetter[p] + " has orientations 1 to " +
+                      std::to_string(orientCount[p]));
+        orient = *o;
+    }
+
+    const auto comma = where.find(',');
+    const auto col = parseNumber(where.substr(0, comma));
+    const auto row = comma == std::string_view::npos ? std::nullopt : parseNumber(where.substr(comma + 1));
+    if (!col || !row) throw bad("expected the cell as C,R, for example 2,1");
+    if (!isPlayingCell(*col, *row)) throw bad("the cell is off the board (columns 1 to 10, rows 0 to 5)");
+
+    const Fix fix{p, static_cast<std::int16_t>(orient), cellOf(*col, *row)};
+    const auto global = static_cast<std::int16_t>(orientBase[p] + orient);
+    clearBoard();
+    if (!fitsOnBoard(fix.cell, global)) throw bad("the piece would stick out of the board");
+    for (Fix const& f : earlier) {
+        targetCell = f.cell;
+        curOrient = static_cast<std::int16_t>(orientBase[f.piece] + f.orient);
+        curPiece = f.piece;
+        putPiece();
+    }
+    if (!fitsOnBoard(fix.cell, global)) throw bad("the piece would overlap another fixed piece");
+    return fix;
+}
+
+Options parseArgs(int argc, const char* const* argv) {
+    Options o;
+    const auto setMode = [&](Options::Mode m, std::string_view arg) {
+        if (o.mode != Options::Mode::none)
+            throw UsageError{"'" + std::string(arg) + "': give only one of --count and --first"};
+        o.mode = m;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        // Accept both "--opt value" and "--opt=value".
+        const auto eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        std::optional<std::string_view> inlineValue;
+        if (eq != std::string_view::npos) inlineValue = arg.substr(eq + 1);
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < argc) return std::string_view(argv[++i]);
+            return std::nullopt;
+        };
+
+        if ((name == "--help" || name == "-h") && !inlineValue) {
+            o.help = true;
+        } else if (name == "--count" && !inlineValue) {
+            setMode(Options::Mode::count, arg);
+        } else if (name == "--first") {
+            setMode(Options::Mode::first, arg);
+            const auto v = value();
+            if (!v) throw UsageError{"'--first': missing N, the number of solutions to print"};
+            const auto n = parseNumber(*v);
+            if (!n || *n < 1)
+                throw UsageError{"'--first " + std::string(*v) + "': N must be a whole number of at least 1"};
+            o.firstN = *n;
+        } else if (name == "--fix") {
+            const auto v = value();
+            if (!v) throw UsageError{"'--fix': missing the piece and cell, L[:O]@C,R"};
+            o.fixes.push_back(parseFix(*v, o.fixes));
+        } else {
+            throw UsageError{"'" + std::string(arg) + "': unknown option (try --help)"};
+        }
+    }
+    if (!o.help && o.mode == Options::Mode::none)
+        throw UsageError{"nothing to do: give --count or --first N (try --help)"};
+    return o;
+}
+
+// What the answer label would show, kept without allocating during the search.
+char labelText[32];
+void keepLabelText(const char* text) {
+    std::strncpy(labelText, text, sizeof labelText - 1);
+    labelText[sizeof labelText - 1] = '\0';
+}
+
+// Live progress on a terminal, a few times a second. The clock is looked at
+// only every few thousand placements, so the search hardly notices.
+struct Progress {
+    std::ostream* err = nullptr;
+    std::chrono::steady_clock::time_point start, last;
+    std::uint32_t calls = 0;
+    bool shown = false;
+} progress;
+
+void showProgress() {
+    if (++progress.calls % 8192 != 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - progress.last < std::chrono::milliseconds(200)) return;
+    progress.last = now;
+    progress.shown = true;
+    const double secs = std::chrono::duration<double>(now - progress.start).count();
+    char line[64];
+    std::snprintf(line, sizeof line, "\r%d solutions so far, %.1f s", answerCount, secs);
+    *progress.err << line << std::flush;
+}
+
+void printSolution(std::ostream& out) {
+    out << '#' << answerCount << '\n';
+    for (int row = 0; row <= 5; ++row) {
+        for (int col = 1; col <= 10; ++col) out << pieceLetter[board[cellOf(col, row)]];
+        out << '\n';
+    }
+}
+
+} // namespace
+
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showLive) {
+    Options opts;
+    try {
+        opts = parseArgs(argc, argv);
+    } catch (UsageError const& e) {
+        err << "kavelo-cli: " << e.message << '\n';
+        return exitUsage;
+    }
+    if (opts.help) {
+        out << usageText;
+        return exitOk;
+    }
+
+    hooks = Hooks{};
+    hooks.setAnswerText = keepLabelText;
+    initSolver();
+    setDefaultSettings();
+    for (std::int16_t p = 1; p <= pieceCount; ++p)
+        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+    for (Fix const& f : opts.fixes) {
+        pieces[f.piece].orient = f.orient;
+        pieces[f.piece].cell = f.cell;
+        pieces[f.piece].placed = true;
+    }
+
+    if (opts.mode == Options::Mode::count) {
+        pauseOn = false;
+        if (showLive) {
+            progress = Progress{&err, std::chrono::steady_clock::now(), {}, 0, false};
+            hooks.processMessages = showProgress;
+        }
+        solveCommand();
+        if (progress.shown) err << "\r\033[K" << std::flush;
+        out << labelText << '\n';
+    } else {
+        pauseOn = true;
+        for (long long k = 0; k < opts.firstN; ++k) {
+            if (k > 0) out << '\n';
+            if (solveCommand() != foundSolution) {
+                out << labelText << '\n';
+                break;
+            }
+            printSolution(out);
+        }
+    }
+    hooks = Hooks{};
+    return exitOk;
+}
+
+} // namespace kavelo::cli

@@ -1,0 +1,7 @@
+#include "hooks.h"
+
+namespace kavelo {
+
+Hooks hooks;
+
+} // namespace kavelo

@@ -1,0 +1,39 @@
+// The resumable depth-first search over the free cells of the board, and the
+// reset that rebuilds its state from the pieces the user fixed.
+#pragma once
+
+#include <cstdint>
+
+#include "catalog.h"
+
+namespace kavelo {
+
+enum SolveState : std::uint8_t { stFresh = 0, stFound = 1, stComplete = 2, stBroken = 3 };
+
+// Result codes of searchNext; each equals the solveState it leaves behind.
+constexpr std::uint8_t foundSolution = 1;
+constexpr std::uint8_t searchComplete = 2;
+constexpr std::uint8_t searchBroken = 3;
+
+extern std::int16_t depth;                    // next free slot, 1-based
+extern std::int16_t cellStack[pieceCount + 2];   // [1..13]; slot 13 only ever holds a cell nobody reads
+extern std::int16_t orientStack[pieceCount + 2]; // [1..13]
+extern std::uint8_t pieceUsed[pieceCount + 1];   // [1..12], 1 while the piece is on the board
+extern std::int16_t fixedCount;
+extern std::int16_t answerCount;
+extern std::uint8_t solveState;
+extern bool breakReq;
+
+// The solver's state when the window is created: empty board, nothing searched.
+void initSolver();
+
+// Runs until the next solution (with Pause on), the end of the search, or a
+// break request. Returns foundSolution, searchComplete or searchBroken.
+std::uint8_t searchNext();
+
+void resetPuzzle();
+
+// Shows answerCount on the answer label, followed by " : complete!" if asked.
+void showAnswerCount(bool complete);
+
+} // namespace kavelo

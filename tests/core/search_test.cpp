@@ -1,0 +1,250 @@
+#include <array>
+#include <string>
+#include <vector>
+
+#include "puzzle_fixture.h"
+
+namespace kavelo {
+namespace {
+
+using testing::boardRows;
+using testing::fixPiece;
+using testing::Puzzle;
+
+using Stack = std::array<std::int16_t, 12>;
+
+Stack orients() {
+    Stack s;
+    for (int i = 0; i < 12; ++i) s[i] = orientStack[i + 1];
+    return s;
+}
+Stack cells() {
+    Stack s;
+    for (int i = 0; i < 12; ++i) s[i] = cellStack[i + 1];
+    return s;
+}
+
+// What the window would have been told, recorded by the hooks.
+struct Window {
+    std::string label;
+    bool solveEnabled = true, resetEnabled = false, busyCursor = false;
+    int animPuts = 0, animTakes = 0, pumps = 0, solutionsShown = 0, boardRedraws = 0;
+    std::vector<std::string> sounds;
+    std::vector<Stack> solutions; // each solution shown, as its orientation stack
+    long breakEvery = 0;          // ask for a break every so many placements
+    bool busyWhilePumping = true, solveDisabledWhilePumping = true;
+};
+Window window;
+
+void attachWindow() {
+    window = Window{};
+    hooks.setAnswerText = [](const char* t) { window.label = t; };
+    hooks.setSolveEnabled = [](bool e) { window.solveEnabled = e; };
+    hooks.setResetEnabled = [](bool e) { window.resetEnabled = e; };
+    hooks.setBusyCursor = [](bool b) { window.busyCursor = b; };
+    hooks.animPut = [] { ++window.animPuts; };
+    hooks.animTake = [] { ++window.animTakes; };
+    hooks.redrawBoard = [] { ++window.boardRedraws; };
+    hooks.playSound = [](const char* name) { window.sounds.push_back(name); };
+    hooks.showSolution = [] {
+        ++window.solutionsShown;
+        if (depth == 13) window.solutions.push_back(orients());
+    };
+    hooks.processMessages = [] {
+        ++window.pumps;
+        window.busyWhilePumping &= busy && window.busyCursor;
+        window.solveDisabledWhilePumping &= !window.solveEnabled;
+        if (window.breakEvery && window.pumps % window.breakEvery == 0) breakCommand();
+    };
+}
+
+const Stack firstOrients{2, 15, 43, 8, 10, 39, 55, 1, 25, 33, 59, 50};
+const Stack firstCells{8, 9, 11, 24, 27, 36, 37, 41, 56, 58, 68, 72};
+const char* const firstBoard =
+    "WWTTTXFFLL,NWWTXXXFFL,NNWTZXUFUL,VNZZZYUUUL,VNZYYYYPPP,VVVIIIIIPP";
+
+TEST_F(Puzzle, FirstAndSecondSolutions) {
+    attachWindow();
+    EXPECT_EQ(solveCommand(), foundSolution);
+    EXPECT_EQ(answerCount, 1);
+    EXPECT_EQ(orients(), firstOrients);
+    EXPECT_EQ(cells(), firstCells);
+    EXPECT_EQ(boardRows(), firstBoard);
+    EXPECT_EQ(window.label, "1");
+    EXPECT_EQ(window.solutionsShown, 1);
+    EXPECT_TRUE(window.solveEnabled);
+    EXPECT_FALSE(window.busyCursor);
+    EXPECT_FALSE(busy);
+
+    EXPECT_EQ(solveCommand(), foundSolution);
+    EXPECT_EQ(answerCount, 2);
+    EXPECT_EQ(orients(), (Stack{2, 15, 43, 8, 10, 39, 55, 1, 25, 52, 59, 31}));
+    EXPECT_EQ(window.label, "2");
+    // Only U and L at the upper right differ from the first solution.
+    const std::string second = boardRows();
+    for (std::size_t i = 0; i < second.size(); ++i)
+        if (second[i] != firstBoard[i]) {
+            EXPECT_TRUE(second[i] == 'U' || second[i] == 'L') << i;
+            EXPECT_TRUE(firstBoard[i] == 'U' || firstBoard[i] == 'L') << i;
+        }
+}
+
+TEST_F(Puzzle, PauseOffCountsEveryTiling) {
+    attachWindow();
+    pauseOn = false;
+    EXPECT_EQ(solveCommand(), searchComplete);
+    EXPECT_EQ(answerCount, 9356);
+    EXPECT_EQ(window.label, "9356 : complete!");
+    EXPECT_EQ(window.solutionsShown, 9356);
+    EXPECT_FALSE(window.solveEnabled);
+    EXPECT_TRUE(window.resetEnabled);
+    EXPECT_TRUE(window.busyWhilePumping);
+    EXPECT_TRUE(window.solveDisabledWhilePumping);
+    EXPECT_EQ(window.animPuts, 0);
+    EXPECT_EQ(boardRows(), std::string(6 * 10 + 5, '.').replace(10, 1, ",").replace(21, 1, ",")
+                               .replace(32, 1, ",").replace(43, 1, ",").replace(54, 1, ","));
+
+    // Complete stays complete until a reset.
+    pauseOn = true;
+    EXPECT_EQ(searchNext(), searchComplete);
+    EXPECT_EQ(answerCount, 9356);
+
+    resetCommand();
+    EXPECT_EQ(window.label, "0");
+    EXPECT_TRUE(window.solveEnabled);
+    EXPECT_FALSE(window.resetEnabled);
+    EXPECT_EQ(solveCommand(), foundSolution);
+    EXPECT_EQ(orients(), firstOrients);
+}
+
+TEST_F(Puzzle, AnimationDrawsEveryPlacementAndRemoval) {
+    attachWindow();
+    animeOn = true;
+    pauseOn = false;
+    // A corner of the board taken by a fixed X keeps the search short.
+    fixPiece(1, 1, cellOf(2, 1));
+    solveCommand();
+    EXPECT_GT(window.pumps, 0);
+    EXPECT_EQ(window.animPuts, window.pumps);
+    EXPECT_EQ(window.animTakes, window.pumps);
+    EXPECT_EQ(window.boardRedraws, 1); // a fresh animated search starts on a clean board
+}
+
+// Breaking anywhere and going on gives exactly the solutions of an unbroken run.
+TEST_F(Puzzle, BrokenSearchResumesWhereItStopped) {
+    attachWindow();
+    pauseOn = false;
+    solveCommand();
+    const std::vector<Stack> unbroken = window.solutions;
+    ASSERT_EQ(unbroken.size(), 9356u);
+
+    for (long every : {1L, 997L, 123457L}) {
+        testing::resetPuzzleWorld();
+        attachWindow();
+        pauseOn = false;
+        window.breakEvery = every;
+        std::uint8_t r;
+        int commands = 0;
+        while ((r = solveCommand()) == searchBroken && ++commands < 100000) {
+            ASSERT_TRUE(window.solveEnabled);
+            if (every == 1) break; // breaking at every placement: a short check is enough
+        }
+        if (every == 1) {
+            // One placement, then the break: the board holds exactly one piece.
+            EXPECT_EQ(r, searchBroken);
+            EXPECT_EQ(depth, 2);
+            EXPECT_EQ(window.boardRedraws, 1);
+            EXPECT_EQ(window.solutionsShown, 1);
+            EXPECT_TRUE(window.sounds.empty());
+            window.breakEvery = 0;
+            EXPECT_EQ(solveCommand(), searchComplete);
+        } else {
+            EXPECT_EQ(r, searchComplete);
+            EXPECT_GT(commands, 0);
+        }
+        EXPECT_EQ(window.solutions, unbroken) << "breaking every " << every;
+        EXPECT_EQ(window.label, "9356 : complete!");
+    }
+}
+
+TEST_F(Puzzle, BrokenSearchPlaysRestartOnlyWithSound) {
+    attachWindow();
+    window.breakEvery = 5;
+    soundOn = true;
+    EXPECT_EQ(solveCommand(), searchBroken);
+    EXPECT_EQ(window.sounds, std::vector<std::string>{"restart.wav"});
+    EXPECT_EQ(window.label, "0");
+}
+
+TEST_F(Puzzle, AllTwelveFixedIsNoSolution) {
+    attachWindow();
+    ASSERT_EQ(solveCommand(), foundSolution);
+    const Stack o = orients(), c = cells();
+    testing::resetPuzzleWorld();
+    attachWindow();
+    for (int slot = 0; slot < 12; ++slot) {
+        const std::int16_t p = pieceOfOrient[o[slot]];
+        fixPiece(p, static_cast<std::int16_t>(o[slot] - orientBase[p]), c[slot]);
+    }
+    EXPECT_EQ(solveCommand(), searchComplete);
+    EXPECT_EQ(answerCount, 0);
+    EXPECT_EQ(fixedCount, 12);
+    EXPECT_EQ(window.label, "0 : complete!");
+    EXPECT_EQ(boardRows(), firstBoard);
+}
+
+TEST_F(Puzzle, FixedPiecesFillTheFirstSlotsInPieceOrder) {
+    // U and T where the first solution has them; U is fixed first.
+    fixPiece(7, 4, cellOf(7, 2));
+    fixPiece(3, 3, cellOf(3, 0));
+    resetPuzzle();
+    EXPECT_EQ(pieceOfOrient[orientStack[1]], 3);
+    EXPECT_EQ(cellStack[1], cellOf(3, 0));
+    EXPECT_EQ(pieceOfOrient[orientStack[2]], 7);
+    EXPECT_EQ(fixedCount, 2);
+    EXPECT_EQ(depth, 3);
+    EXPECT_EQ(targetCell, 8);
+    EXPECT_EQ(cellStack[3], 8);
+    EXPECT_EQ(pieceUsed[3] + pieceUsed[7], 2);
+
+    // The search only ever fills around them.
+    pauseOn = true;
+    ASSERT_EQ(searchNext(), foundSolution);
+    EXPECT_EQ(board[cellOf(7, 2)], 7);
+    EXPECT_EQ(board[cellOf(3, 0)], 3);
+}
+
+TEST_F(Puzzle, UntileablePositionEndsWithNoSolution) {
+    attachWindow();
+    fixPiece(1, 1, cellOf(1, 1)); // X cuts off the top-left corner cell
+    EXPECT_EQ(solveCommand(), searchComplete);
+    EXPECT_EQ(window.label, "0 : complete!");
+    EXPECT_EQ(depth, fixedCount);
+    EXPECT_EQ(std::count(board, board + boardCells, 1), 5);
+}
+
+TEST_F(Puzzle, BreakKeys) {
+    struct Case {
+        std::uint16_t key;
+        bool ctrl, breaks;
+    } cases[] = {
+        {vkC, true, true}, {vkNumpad3, true, true}, {0x0143, true, true}, // only the low byte counts
+        {vkC, false, false}, {0x44, true, false}, {0x33, true, false},
+    };
+    for (auto c : cases) {
+        breakReq = false;
+        EXPECT_EQ(breakKeyDown(c.key, c.ctrl), c.breaks) << c.key;
+        EXPECT_EQ(breakReq, c.breaks) << c.key;
+    }
+}
+
+TEST_F(Puzzle, BreakWithNoSearchRunningHasNoEffect) {
+    breakCommand();
+    EXPECT_EQ(solveCommand(), foundSolution);
+    quitCommand();
+    EXPECT_TRUE(soundOn);
+    EXPECT_TRUE(breakReq);
+}
+
+} // namespace
+} // namespace kavelo
