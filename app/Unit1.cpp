@@ -1,0 +1,225 @@
+#include "app/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "app/Unit2.h"
+#include "app/fonts.h"
+#include "core/hooks.h"
+#include "core/search.h"
+#include "core/settings.h"
+#include "core/solve.h"
+#include "platform/events.h"
+#include "platform/image_control.h"
+#include "scene/layout.h"
+#include "scene/painting.h"
+
+namespace kavelo {
+
+TForm1* Form1;
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, const QFont& font,
+                  const QColor& color) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(place);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& text, QRect place) {
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(place);
+    return b;
+}
+
+// Qt's key codes as the virtual-key codes the break keys are known by.
+std::uint16_t virtualKeyOf(int qtKey, Qt::KeyboardModifiers mods) {
+    if (mods & Qt::KeypadModifier && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return static_cast<std::uint16_t>(0x60 + (qtKey - Qt::Key_0));
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return static_cast<std::uint16_t>(qtKey);
+    return 0;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    Form1 = this;
+    setWindowTitle("Kavelo version 0.1.0");
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(rgbFromBgr(formColorBgr)));
+    setPalette(pal);
+    setFont(windowFont(12));
+    createControls();
+    createMenu();
+    resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    // Key preview: the window sees every key before the focused control does.
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    hooks = Hooks{};
+    Form1 = nullptr;
+}
+
+void TForm1::createControls() {
+    Image1 = new ImageControl(this);
+    Image1->setAutoFillBackground(false);
+    setCentralWidget(Image1);
+    Image1->resize(clientWidth, clientHeight);
+
+    getSolutionBtn = makeButton(Image1, "Solve", QRect(330, 107, 75, 25));
+    getSolutionBtn->setDefault(true);
+    showData = makeButton(Image1, "showData", QRect(31, 315, 75, 25));
+    showData->hide();
+    initKavState = makeButton(Image1, "initKavState", QRect(118, 315, 75, 25));
+    initKavState->hide();
+
+    Panel1 = new QFrame(Image1);
+    Panel1->setGeometry(30, 12, 409, 68);
+    Panel1->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+    Panel1->setAutoFillBackground(true);
+    QPalette silver = Panel1->palette();
+    silver.setColor(QPalette::Window, QColor(192, 192, 192));
+    Panel1->setPalette(silver);
+
+    // Drawn in this order: the white shadow first, the black title over it.
+    Label2 = makeLabel(Panel1, "0", QRect(278, 39, 117, 16), windowFont(16), Qt::black);
+    Label4 = makeLabel(Panel1, "Kavelo", QRect(35, 11, 180, 37), titleFont(), Qt::white);
+    Label1 = makeLabel(Panel1, "AnswerNo.", QRect(269, 17, 69, 15), windowFont(15), Qt::black);
+    Label3 = makeLabel(Panel1, "Kavelo", QRect(32, 10, 181, 37), titleFont(), Qt::black);
+    Label5 = makeLabel(Panel1, "ver 0.1.0  a pentomino tiling solver", QRect(43, 46, 123, 12),
+                       windowFont(12), palette().color(QPalette::WindowText));
+    for (QLabel* l : {Label2, Label4, Label1, Label3, Label5}) l->adjustSize();
+    Bevel1 = new QFrame(Panel1);
+    Bevel1->setGeometry(7, 8, 393, 52);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(getSolutionBtn, &QPushButton::clicked, this, [this] { getSolutionBtnClick(); });
+    connect(showData, &QPushButton::clicked, this, [this] { showDataClick(); });
+    connect(initKavState, &QPushButton::clicked, this, [this] { initKavStateClick(); });
+    getSolutionBtn->setFocus();
+}
+
+void TForm1::createMenu() {
+    const auto item = [this](QMenu* menu, const QString& caption, void (TForm1::*handler)()) {
+        QAction* a = menu->addAction(caption);
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    About1 = menuBar()->addMenu("About");
+    Kavelo1 = item(About1, "Kavelo...", &TForm1::Kavelo1Click);
+    File1 = menuBar()->addMenu("File");
+    Quit1 = item(File1, "Quit", &TForm1::Quit1Click);
+    Puzzle1 = menuBar()->addMenu("Puzzle");
+    Break1 = item(Puzzle1, "Break", &TForm1::Break1Click);
+    Option1 = item(Puzzle1, "Option...", &TForm1::Option1Click);
+    restartKav = item(Puzzle1, "reset", &TForm1::restartKavClick);
+    restartKav->setEnabled(false);
+    titleSW = item(Puzzle1, "hide Title", &TForm1::titleSWClick);
+}
+
+// What the core tells the window goes to these controls.
+void TForm1::connectCore() {
+    hooks = Hooks{};
+    hooks.animPut = animPut;
+    hooks.animTake = animTake;
+    hooks.showSolution = showSolution;
+    hooks.redrawBoard = redrawBoard;
+    hooks.eraseFreePieces = eraseFreePieces;
+    hooks.processMessages = pumpMessages;
+    hooks.setAnswerText = [](const char* text) {
+        Form1->Label2->setText(QString::fromLatin1(text));
+        Form1->Label2->adjustSize();
+    };
+    hooks.setSolveEnabled = [](bool on) { Form1->getSolutionBtn->setEnabled(on); };
+    hooks.setResetEnabled = [](bool on) { Form1->restartKav->setEnabled(on); };
+    hooks.setBusyCursor = [](bool on) {
+        if (on)
+            Form1->setCursor(Qt::WaitCursor);
+        else
+            Form1->unsetCursor();
+    };
+}
+
+void TForm1::FormCreate() {
+    connectCore();
+    prepareSurface(Image1, formColorBgr);
+    buildBoardAndPieces(Panel1->height(), formColorBgr);
+    initSolver();
+    setDefaultSettings();
+    getSolutionBtnClick();
+}
+
+void TForm1::getSolutionBtnClick() { solveCommand(); }
+void TForm1::Break1Click() { breakCommand(); }
+void TForm1::restartKavClick() { resetCommand(); }
+void TForm1::initKavStateClick() { resetCommand(); }
+
+void TForm1::Quit1Click() {
+    quitCommand();
+    close();
+}
+
+void TForm1::Kavelo1Click() {}
+void TForm1::Option1Click() {}
+
+void TForm1::titleSWClick() {
+    if (titleSW->text() == "hide Title") {
+        Panel1->hide();
+        titleSW->setText("show Title");
+    } else {
+        Panel1->show();
+        titleSW->setText("hide Title");
+    }
+}
+
+void TForm1::showDataClick() {
+    if (Form2) Form2->show();
+}
+
+bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
+    breakKeyDown(virtualKeyOf(qtKey, mods), mods & Qt::ControlModifier);
+    // Enter presses the Solve button, the window's default button.
+    if ((qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) &&
+        !(mods & ~Qt::KeypadModifier) && getSolutionBtn->isEnabled()) {
+        getSolutionBtn->click();
+        return true;
+    }
+    return false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        // Qt offers a key to the window and then to each parent in turn; look at it once.
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (watched == first) return FormKeyDown(k->key(), k->modifiers());
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// Closing the window ends the program. A search still running is asked to
+// stop, so that it returns and the program can end at once.
+void TForm1::closeEvent(QCloseEvent* e) {
+    breakCommand();
+    e->accept();
+    QCoreApplication::exit(0);
+}
+
+} // namespace kavelo

@@ -1,0 +1,79 @@
+// The main window: the drawing surface with the board, the title panel, the
+// Solve button and the menu. Its handlers forward to the puzzle core.
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace kavelo {
+
+class ImageControl;
+
+// The window's colour, 0x00BBGGRR: red 172, green 216, blue 154.
+constexpr std::uint32_t formColorBgr = 10148012;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    ImageControl* Image1;
+    QPushButton* getSolutionBtn;
+    QPushButton* showData;
+    QPushButton* initKavState;
+    QFrame* Panel1;
+    QLabel* Label2; // the answer count
+    QLabel* Label4; // the title's white shadow
+    QLabel* Label1; // "AnswerNo."
+    QLabel* Label3; // the title
+    QLabel* Label5; // the version line
+    QFrame* Bevel1;
+
+    QMenu* About1;
+    QAction* Kavelo1;
+    QMenu* File1;
+    QAction* Quit1;
+    QMenu* Puzzle1;
+    QAction* Break1;
+    QAction* Option1;
+    QAction* restartKav;
+    QAction* titleSW;
+
+    void FormCreate();
+    void getSolutionBtnClick();
+    void Break1Click();
+    void restartKavClick();
+    void Quit1Click();
+    void Kavelo1Click();
+    void Option1Click();
+    void titleSWClick();
+    void showDataClick();
+    void initKavStateClick();
+    // A key pressed anywhere in the window, before the focused control sees it.
+    // Returns true when the key was used up here.
+    bool FormKeyDown(int qtKey, Qt::KeyboardModifiers mods);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void createControls();
+    void createMenu();
+    void connectCore();
+};
+
+extern TForm1* Form1;
+
+// The client area below the menu bar.
+constexpr int clientWidth = 501;
+constexpr int clientHeight = 369;
+
+} // namespace kavelo

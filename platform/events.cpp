@@ -1,0 +1,41 @@
+#include "platform/events.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+
+namespace kavelo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point lastServed;
+constexpr auto pumpInterval = std::chrono::microseconds(1000);
+
+} // namespace
+
+std::int64_t tickCount() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+void serveMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastServed = Clock::now();
+}
+
+void pumpMessages() {
+    if (Clock::now() - lastServed >= pumpInterval) serveMessages();
+}
+
+void waitForMessages(int maxMs) {
+    // A timer wakes the wait at the latest after maxMs.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(maxMs < 0 ? 0 : maxMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    lastServed = Clock::now();
+}
+
+} // namespace kavelo

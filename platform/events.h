@@ -1,0 +1,25 @@
+// The tick counter and the message pump: how the long search on the one
+// thread keeps the window alive.
+#pragma once
+
+#include <cstdint>
+
+namespace kavelo {
+
+// Milliseconds on a steady clock.
+std::int64_t tickCount();
+
+// Serves pending window input once and returns. Serving costs a couple of
+// microseconds even when nothing waits, and the search calls this after every
+// one of its millions of placements, so it only reaches the window system
+// when about a millisecond has passed since it last did: to a person that is
+// the same as serving after every placement.
+void pumpMessages();
+
+// Serves all pending window input now, whatever the time.
+void serveMessages();
+
+// Sleeps until window input arrives or maxMs have passed, then serves what came.
+void waitForMessages(int maxMs);
+
+} // namespace kavelo

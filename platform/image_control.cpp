@@ -1,0 +1,70 @@
+#include "platform/image_control.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kavelo {
+
+ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage& ImageControl::canvas() {
+    if (image_.isNull()) {
+        image_ = QImage(width(), height(), QImage::Format_RGB32);
+        image_.fill(Qt::white);
+    }
+    return image_;
+}
+
+void ImageControl::fillRects(const QRegion& r, const QColor& c) {
+    QPainter p(&canvas());
+    if (xorMode_) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    for (const QRect& rect : r) p.fillRect(rect, c);
+}
+
+void ImageControl::fill(const Region& r, const Brush& b) { fillRects(r.qt(), b.color()); }
+
+void ImageControl::frame(const Region& r, const Brush& b) { fillRects(r.innerFrame().qt(), b.color()); }
+
+void ImageControl::fillClipped(const Region& r, const Region& clip, const Brush& b) {
+    QPainter p(&canvas());
+    if (xorMode_) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setClipRegion(clip.qt());
+    for (const QRect& rect : r.qt()) p.fillRect(rect, b.color());
+}
+
+void ImageControl::repaintNow() { repaint(); }
+
+void ImageControl::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    const QImage& img = canvas();
+    p.drawImage(e->rect().topLeft(), img, e->rect());
+    // Around the picture, when the window is larger than it, the widget's own colour.
+    for (const QRect& r : QRegion(e->rect()).subtracted(img.rect())) p.fillRect(r, palette().window());
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    emit mousePressed(e->button(), e->modifiers(), pt.x(), pt.y());
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    emit mouseMoved(e->buttons(), e->modifiers(), pt.x(), pt.y());
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pt = e->position().toPoint();
+    emit mouseReleased(e->button(), e->modifiers(), pt.x(), pt.y());
+}
+
+// The second press of a double-click arrives as a double-click event: it is
+// the double-click, and then the press it also is.
+void ImageControl::mouseDoubleClickEvent(QMouseEvent* e) {
+    emit doubleClicked();
+    const QPoint pt = e->position().toPoint();
+    emit mousePressed(Qt::LeftButton, e->modifiers(), pt.x(), pt.y());
+}
+
+} // namespace kavelo

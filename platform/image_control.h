@@ -1,0 +1,55 @@
+// The drawing surface: a widget that owns an off-screen bitmap, made on first
+// use at the widget's size and kept for the whole run. All painting goes to
+// the bitmap; the screen shows it when the widget repaints.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/brush.h"
+#include "platform/region.h"
+
+namespace kavelo {
+
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageControl(QWidget* parent = nullptr);
+
+    // The bitmap; the first call makes it at the widget's current size.
+    QImage& canvas();
+
+    void fill(const Region& r, const Brush& b);
+    // Paints the band two pixels wide and two high along the inside of r's edge.
+    void frame(const Region& r, const Brush& b);
+    // Fills r, clipped to clip; the clip is gone again when this returns.
+    void fillClipped(const Region& r, const Region& clip, const Brush& b);
+    // Exclusive-or pen mode for the drag outlines; copy mode otherwise.
+    void setXorMode(bool on) { xorMode_ = on; }
+    bool xorMode() const { return xorMode_; }
+    // Whether a point lies on the bitmap (no clip is ever left set).
+    bool pointVisible(int x, int y) { return canvas().rect().contains(x, y); }
+    // Puts the bitmap on the screen before returning.
+    void repaintNow();
+
+signals:
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
+    void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void fillRects(const QRegion& r, const QColor& c);
+
+    QImage image_;
+    bool xorMode_ = false;
+};
+
+} // namespace kavelo

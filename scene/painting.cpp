@@ -1,0 +1,112 @@
+#include "scene/painting.h"
+
+#include "core/hooks.h"
+#include "core/search.h"
+#include "core/settings.h"
+#include "platform/events.h"
+#include "scene/layout.h"
+#include "scene/outline.h"
+
+namespace kavelo {
+
+// A piece is its region filled with its own brush, then framed in black.
+void drawPiece(int p) {
+    image1->fill(*pieces[p].rgn, *pieces[p].fill);
+    image1->frame(*pieces[p].rgn, *pieces[p].edge);
+}
+
+void erasePiece(int p) {
+    workRgn.copyFrom(*pieces[p].rgn);
+    image1->fill(workRgn, bgBrush);
+}
+
+// Puts back the gray frame where piece p lay over it.
+void repairFrame(int p) {
+    if (!workRgn.setIntersection(frameRgn, *pieces[p].rgn)) return;
+    image1->fillClipped(workRgn, workRgn, frameBrush);
+}
+
+// After piece p was erased: repaint the frame and every piece it lay over,
+// whole and in number order, while p's region is still where it was.
+void redrawOverlaps(int p) {
+    repairFrame(p);
+    for (int i = 1; i <= pieceCount; ++i) {
+        if (i == p) continue;
+        if (workRgn.setIntersection(*pieces[i].rgn, *pieces[p].rgn)) drawPiece(i);
+    }
+}
+
+namespace {
+// The trial placement targetCell/curOrient as a region on the surface.
+const Region& placementRegion() {
+    workRgn.copyFrom(orientRgn[curOrient]);
+    workRgn.offset(cellX(targetCell), cellY(targetCell));
+    return workRgn;
+}
+} // namespace
+
+void animPut() {
+    const Region& r = placementRegion();
+    image1->fill(r, pieceBrush);
+    image1->frame(r, edgeBrush);
+    image1->repaintNow();
+    if (soundOn) callHook(hooks.playSound, "click.wav");
+    waitTicks(waitMs);
+}
+
+void animTake() {
+    image1->fill(placementRegion(), bgBrush);
+    image1->repaintNow();
+}
+
+// Serves window input until the tick counter has passed t0 + ms, at least
+// once even for a wait of 0, sleeping between events instead of spinning.
+void waitTicks(std::int32_t ms) {
+    const std::int64_t t0 = tickCount();
+    serveMessages();
+    for (std::int64_t now = tickCount(); now - t0 <= ms; now = tickCount())
+        waitForMessages(static_cast<int>(t0 + ms + 1 - now));
+}
+
+// Lays the pieces out as the search stacks hold them; the rest go home.
+void showSolution() {
+    image1->fill(frameRgn, frameBrush);
+    for (int d = 1; d <= depth - 1; ++d) {
+        const int o = orientStack[d];
+        if (o == 0) continue;
+        const int p = pieceOfOrient[o];
+        const std::int16_t c = cellStack[d];
+        TPieceRec& rec = pieces[p];
+        rec.cell = c;
+        rec.x = cellX(c);
+        rec.y = cellY(c);
+        rec.orient = static_cast<std::int16_t>(o - orientBase[p]);
+        rec.rgn->copyFrom(orientRgn[o]);
+        rec.rgn->offset(rec.x, rec.y);
+        drawPiece(p);
+    }
+    for (std::int16_t i = 1; i <= pieceCount; ++i) {
+        if (pieceUsed[i]) continue;
+        TPieceRec& rec = pieces[i];
+        rec.rgn->copyFrom(orientRgn[globalOrient(i)]);
+        rec.x = rec.homeX;
+        rec.y = rec.homeY;
+        rec.rgn->offset(rec.x, rec.y);
+        drawPiece(i);
+    }
+    image1->repaintNow();
+}
+
+void eraseFreePieces() {
+    for (int i = 1; i <= pieceCount; ++i)
+        if (!pieceUsed[i]) erasePiece(i);
+}
+
+void redrawBoard() {
+    image1->fill(boardRgn, bgBrush);
+    for (int i = 1; i <= pieceCount; ++i)
+        if (pieces[i].placed) drawPiece(i);
+    image1->repaintNow();
+}
+
+} // namespace kavelo

@@ -1,0 +1,21 @@
+// Every operation that paints the scene onto the drawing surface. Only
+// animPut, animTake, showSolution and redrawBoard put the result on the
+// screen; the others leave the repaint to their callers.
+#pragma once
+
+#include <cstdint>
+
+namespace kavelo {
+
+void drawPiece(int p);
+void erasePiece(int p);
+void repairFrame(int p);
+void redrawOverlaps(int p);
+void animPut();
+void animTake();
+void waitTicks(std::int32_t ms);
+void showSolution();
+void eraseFreePieces();
+void redrawBoard();
+
+} // namespace kavelo
