@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
     kavelo::TForm2 form2(&form1);
     kavelo::Form2 = &form2;
 
-    // Centred on the screen, frame included.
-    form1.adjustSize();
+    // Centred on the screen.
     const QRect screen = form1.screen()->availableGeometry();
-    form1.move(screen.center() - form1.frameGeometry().center() + form1.pos());
+    form1.move(screen.center() - QPoint(form1.width() / 2, form1.height() / 2));
     form1.show();
     return QApplication::exec();
 }
