@@ -11,6 +11,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 Clock::time_point lastServed;
 constexpr auto pumpInterval = std::chrono::microseconds(1000);
+// Reading the clock is itself not free (on some machines it is a system
+// call), so only every so many calls look at it: a placement takes a tenth of
+// a microsecond, so this adds nothing a person could notice.
+constexpr unsigned callsPerClockRead = 32;
+unsigned callsSinceClockRead;
 
 } // namespace
 
@@ -25,6 +30,8 @@ void serveMessages() {
 }
 
 void pumpMessages() {
+    if (++callsSinceClockRead < callsPerClockRead) return;
+    callsSinceClockRead = 0;
     if (Clock::now() - lastServed >= pumpInterval) serveMessages();
 }
 

@@ -21,6 +21,7 @@ void ImageControl::fillRects(const QRegion& r, const QColor& c) {
     QPainter p(&canvas());
     if (xorMode_) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     for (const QRect& rect : r) p.fillRect(rect, c);
+    dirty_ |= r.boundingRect();
 }
 
 void ImageControl::fill(const Region& r, const Brush& b) { fillRects(r.qt(), b.color()); }
@@ -32,9 +33,14 @@ void ImageControl::fillClipped(const Region& r, const Region& clip, const Brush&
     if (xorMode_) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setClipRegion(clip.qt());
     for (const QRect& rect : r.qt()) p.fillRect(rect, b.color());
+    dirty_ |= r.qt().boundingRect() & clip.qt().boundingRect();
 }
 
-void ImageControl::repaintNow() { repaint(); }
+void ImageControl::repaintNow() {
+    const QRect r = dirty_ & rect();
+    dirty_ = QRect();
+    if (!r.isEmpty()) repaint(r);
+}
 
 void ImageControl::paintEvent(QPaintEvent* e) {
     QPainter p(this);

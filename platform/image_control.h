@@ -29,7 +29,7 @@ public:
     bool xorMode() const { return xorMode_; }
     // Whether a point lies on the bitmap (no clip is ever left set).
     bool pointVisible(int x, int y) { return canvas().rect().contains(x, y); }
-    // Puts the bitmap on the screen before returning.
+    // Puts what was painted since the last call on the screen before returning.
     void repaintNow();
 
 signals:
@@ -50,6 +50,7 @@ private:
 
     QImage image_;
     bool xorMode_ = false;
+    QRect dirty_; // painted on the bitmap, not yet on the screen
 };
 
 } // namespace kavelo
