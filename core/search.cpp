@@ -65,6 +65,14 @@ constexpr std::array<OrientSet, boardCells> onBoardAt = [] {
     return sets;
 }();
 
+// The fit test for an orientation known to lie on the board here: only
+// emptiness is left to ask, with no bound to check and a single branch.
+inline bool freeAt(int cell, int orient) {
+    const std::int16_t* off = orientOffsets[orient];
+    return (board[cell + off[0]] | board[cell + off[1]] | board[cell + off[2]] |
+            board[cell + off[3]]) == emptyCell;
+}
+
 constexpr OrientSet orientsOf(int piece) {
     OrientSet set = 0;
     for (int o = orientBase[piece] + 1; o <= orientBase[piece + 1]; ++o) set |= OrientSet{1} << o;
@@ -114,7 +122,7 @@ std::uint8_t searchNext() {
         } else {
             orient = std::countr_zero(next);
             piece = pieceOfOrient[orient];
-            if (!fitsAtCell(cell, orient)) continue;
+            if (!freeAt(cell, orient)) continue;
             writePlacement(cell, orient, static_cast<std::int16_t>(piece));
             pieceUsed[piece] = 1;
             inUse |= orientsOf(piece);
