@@ -1,0 +1,248 @@
+// Regions and the drawing surface: the pixel sets the scene is built from,
+// and what filling, framing and exclusive-or do to the bitmap.
+#include <QtTest>
+
+#include "platform/brush.h"
+#include "platform/events.h"
+#include "platform/image_control.h"
+#include "platform/region.h"
+
+using namespace kavelo;
+
+Q_DECLARE_METATYPE(kavelo::Region)
+
+namespace {
+
+const QRgb background = qRgb(172, 216, 154);
+
+Region square(int x, int y, int side = 20) { return Region::rect(x, y, x + side, y + side); }
+
+Region polygonOf(std::initializer_list<QPoint> pts) {
+    const std::vector<QPoint> v(pts);
+    return Region::polygon(v.data(), static_cast<int>(v.size()));
+}
+
+// The pixels of a region, found by asking it about every pixel of a window around it.
+QSet<QPair<int, int>> pixelsOf(const Region& r, const QRect& around) {
+    QSet<QPair<int, int>> s;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (r.contains(x, y)) s.insert({x, y});
+    return s;
+}
+
+} // namespace
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A rectangle or polygon with corners 0 and 20 covers pixels 0..19 and no more,
+    // whatever way it was made, collinear corners included.
+    void coverageIsHalfOpen_data() {
+        QTest::addColumn<Region>("region");
+        QTest::addColumn<QRect>("pixels");
+        QTest::newRow("rectangle") << Region::rect(0, 0, 20, 20) << QRect(0, 0, 20, 20);
+        QTest::newRow("moved rectangle") << Region::rect(30, 118, 230, 238) << QRect(30, 118, 200, 120);
+        QTest::newRow("polygon") << polygonOf({{0, 0}, {20, 0}, {20, 20}, {0, 20}}) << QRect(0, 0, 20, 20);
+        QTest::newRow("polygon with collinear corners")
+            << polygonOf({{0, 0}, {20, 0}, {20, 20}, {20, 40}, {20, 60}, {0, 60}, {0, 40}, {0, 20}})
+            << QRect(0, 0, 20, 60);
+        QTest::newRow("polygon above its origin")
+            << polygonOf({{0, 0}, {20, 0}, {20, -20}, {40, -20}, {40, 20}, {0, 20}}) << QRect();
+    }
+    void coverageIsHalfOpen() {
+        QFETCH(Region, region);
+        QFETCH(QRect, pixels);
+        const QRect around(-50, -50, 350, 350);
+        QSet<QPair<int, int>> expected;
+        if (pixels.isValid()) {
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                for (int x = pixels.left(); x <= pixels.right(); ++x) expected.insert({x, y});
+        } else {
+            // The step shape: a 20 x 20 square at the origin and a 20 x 40 bar right of it,
+            // reaching 20 above the origin.
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) expected.insert({x, y});
+            for (int y = -20; y < 20; ++y)
+                for (int x = 20; x < 40; ++x) expected.insert({x, y});
+        }
+        QCOMPARE(pixelsOf(region, around), expected);
+        QCOMPARE(pixelCount(region), static_cast<long long>(expected.size()));
+    }
+
+    // Squares that share only an edge or a corner have no pixel in common; the
+    // intersection says so and is itself empty. One pixel of overlap is not empty.
+    void intersectionEmptiness_data() {
+        QTest::addColumn<Region>("a");
+        QTest::addColumn<Region>("b");
+        QTest::addColumn<long long>("common");
+        QTest::newRow("shared vertical edge") << square(0, 0) << square(20, 0) << 0LL;
+        QTest::newRow("shared horizontal edge") << square(0, 0) << square(0, 20) << 0LL;
+        QTest::newRow("shared corner") << square(0, 0) << square(20, 20) << 0LL;
+        QTest::newRow("apart") << square(0, 0) << square(100, 100) << 0LL;
+        QTest::newRow("one pixel column") << square(0, 0) << square(19, 0) << 20LL;
+        QTest::newRow("one pixel") << square(0, 0) << square(19, 19) << 1LL;
+        QTest::newRow("same") << square(5, 5) << square(5, 5) << 400LL;
+        QTest::newRow("polygon against its own neighbour")
+            << polygonOf({{0, 0}, {20, 0}, {20, 20}, {20, 40}, {0, 40}, {0, 20}}) << square(20, 20) << 0LL;
+    }
+    void intersectionEmptiness() {
+        QFETCH(Region, a);
+        QFETCH(Region, b);
+        QFETCH(long long, common);
+        Region work = Region::rect(0, 0, 1, 1);
+        QCOMPARE(work.setIntersection(a, b), common != 0);
+        QCOMPARE(work.isEmpty(), common == 0);
+        QCOMPARE(pixelCount(work), common);
+    }
+
+    void differenceAndOffset() {
+        Region outer = Region::rect(26, 114, 234, 242);
+        Region ring;
+        ring.setDifference(outer, Region::rect(30, 118, 230, 238));
+        QCOMPARE(pixelCount(ring), 208LL * 128 - 200 * 120);
+        QVERIFY(ring.contains(26, 114) && ring.contains(233, 241) && ring.contains(29, 200));
+        QVERIFY(!ring.contains(30, 118) && !ring.contains(229, 237) && !ring.contains(234, 242));
+        ring.offset(-26, -114);
+        QVERIFY(ring.contains(0, 0) && ring.contains(207, 127) && !ring.contains(4, 4));
+    }
+
+    // The frame band lies inside the edge, two pixels wide and two high, and
+    // follows the outline of the whole region, not of the pieces it was made from.
+    void innerFrameIsTheTwoPixelBand() {
+        const Region sq = square(10, 10);
+        const Region band = sq.innerFrame();
+        QCOMPARE(pixelCount(band), 400LL - 16 * 16);
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 30; ++x) {
+                const bool edge = x < 12 || x > 27 || y < 12 || y > 27;
+                QVERIFY2(band.contains(x, y) == edge, qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+            }
+        QVERIFY(!band.contains(9, 10) && !band.contains(30, 10) && !band.contains(10, 30));
+
+        // Two squares side by side: no band along the seam between them.
+        Region domino = Region(square(0, 0).qt().united(square(20, 0).qt()));
+        const Region dband = domino.innerFrame();
+        QCOMPARE(pixelCount(dband), 800LL - 36 * 16);
+        QVERIFY(!dband.contains(19, 10) && !dband.contains(20, 10));
+        QVERIFY(dband.contains(0, 10) && dband.contains(1, 10) && dband.contains(38, 10) && dband.contains(39, 10));
+
+        // An L: the band turns the inside corner too.
+        const Region ell = polygonOf({{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}});
+        const Region eband = ell.innerFrame();
+        QVERIFY(eband.contains(18, 5) && eband.contains(19, 5));   // right edge of the upright
+        QVERIFY(eband.contains(30, 20) && eband.contains(30, 21)); // top edge of the foot
+        QVERIFY(!eband.contains(17, 5) && !eband.contains(30, 22) && !eband.contains(10, 30));
+    }
+
+    void surfaceIsMadeOnFirstUseAndKept() {
+        ImageControl image;
+        image.resize(37, 23);
+        QCOMPARE(image.canvas().size(), QSize(37, 23));
+        QCOMPARE(image.canvas().format(), QImage::Format_RGB32);
+        image.resize(100, 100);
+        QCOMPARE(image.canvas().size(), QSize(37, 23));
+        QVERIFY(image.pointVisible(0, 0) && image.pointVisible(36, 22));
+        QVERIFY(!image.pointVisible(37, 0) && !image.pointVisible(0, 23) && !image.pointVisible(-1, 5));
+    }
+
+    void fillAndFramePaintExactlyTheirPixels() {
+        ImageControl image;
+        image.resize(60, 60);
+        image.canvas().fill(background);
+        const QImage before = image.canvas().copy();
+        const Region sq = square(10, 10);
+        image.fill(sq, Brush(0x808000));
+        image.frame(sq, Brush(0));
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                QRgb want = before.pixel(x, y);
+                if (sq.contains(x, y)) want = sq.innerFrame().contains(x, y) ? qRgb(0, 0, 0) : qRgb(0, 128, 128);
+                QCOMPARE(image.canvas().pixel(x, y), want);
+            }
+    }
+
+    // A fill clipped to a region paints only inside the clip, and the clip is
+    // gone afterwards: the next fill paints everywhere it is asked to.
+    void clippedFillLeavesNoClip() {
+        ImageControl image;
+        image.resize(60, 60);
+        image.canvas().fill(background);
+        image.fillClipped(Region::rect(0, 0, 60, 60), square(10, 10), Brush(0x808080));
+        QCOMPARE(image.canvas().pixel(10, 10), qRgb(128, 128, 128));
+        QCOMPARE(image.canvas().pixel(29, 29), qRgb(128, 128, 128));
+        QCOMPARE(image.canvas().pixel(30, 30), background);
+        QCOMPARE(image.canvas().pixel(9, 10), background);
+        image.fill(square(40, 40), Brush(0xFF0000));
+        QCOMPARE(image.canvas().pixel(59, 59), qRgb(0, 0, 255));
+    }
+
+    // Exclusive-or with white inverts; doing it twice gives every pixel back.
+    void xorFillTwiceRestores() {
+        ImageControl image;
+        image.resize(80, 60);
+        QImage& c = image.canvas();
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) c.setPixel(x, y, qRgb(x * 3, y * 4, (x * y) & 0xFF));
+        const QImage before = c.copy();
+        const Region box = square(5, 5, 70);
+        const Region outline = box.innerFrame();
+        const Brush white(0xFFFFFF);
+
+        image.setXorMode(true);
+        image.frame(box, white);
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) {
+                const QRgb was = before.pixel(x, y);
+                const QRgb want = outline.contains(x, y) ? qRgb(255 - qRed(was), 255 - qGreen(was), 255 - qBlue(was)) : was;
+                QCOMPARE(c.pixel(x, y), want);
+            }
+        image.frame(box, white);
+        QCOMPARE(c, before);
+        image.fill(square(0, 0, 30), white);
+        QVERIFY(c != before);
+        image.fill(square(0, 0, 30), white);
+        QCOMPARE(c, before);
+
+        // Back in copy mode a fill paints its own colour again.
+        image.setXorMode(false);
+        image.fill(square(0, 0), white);
+        QCOMPARE(c.pixel(0, 0), qRgb(255, 255, 255));
+        QCOMPARE(c.pixel(20, 20), before.pixel(20, 20));
+    }
+
+    // What the widget shows is the bitmap, and the window colour where the
+    // widget is larger than it.
+    void widgetShowsTheBitmap() {
+        ImageControl image;
+        QPalette pal = image.palette();
+        pal.setColor(QPalette::Window, QColor(background));
+        image.setPalette(pal);
+        image.resize(40, 30);
+        image.canvas().fill(Qt::black);
+        image.fill(square(0, 0, 10), Brush(0x808000));
+        image.resize(60, 50);
+        const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.pixel(5, 5), qRgb(0, 128, 128));
+        QCOMPARE(shown.pixel(39, 29), qRgb(0, 0, 0));
+        QCOMPARE(shown.pixel(40, 10), background);
+        QCOMPARE(shown.pixel(10, 30), background);
+    }
+
+    // Serving the queue, and waiting for it, run what waits there.
+    void pumpServesPendingWork() {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        serveMessages();
+        QVERIFY(ran);
+
+        bool woke = false;
+        QTimer::singleShot(0, [&] { woke = true; });
+        waitForMessages(50);
+        QVERIFY(woke);
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "platform_test.moc"
