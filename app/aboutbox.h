@@ -1,0 +1,33 @@
+// The About box: the program's name and version. Modeless; it has nothing
+// to do but be looked at and closed with its close box.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace kavelo {
+
+class TAboutForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutForm(QWidget* parent = nullptr);
+    ~TAboutForm() override;
+
+    QLabel* Label1; // "Kavelo"
+    QLabel* Label2; // the version
+    QLabel* Label3; // the notice line
+    QLabel* Label4; // the contact line
+
+    // Shows the box, or brings it to the front if it is already open.
+    void showDialog();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // Enter and Esc do nothing here.
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+extern TAboutForm* AboutForm;
+
+} // namespace kavelo

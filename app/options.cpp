@@ -1,0 +1,173 @@
+#include "app/options.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QWindow>
+
+#include "app/fonts.h"
+#include "core/search.h"
+#include "core/settings.h"
+
+namespace kavelo {
+
+ToptionDlg* optionDlg;
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top) {
+    auto* l = new QLabel(text, parent);
+    l->move(left, top);
+    l->adjustSize(); // a label takes the size of its text
+    return l;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& text, QRect place) {
+    auto* c = new QCheckBox(text, parent);
+    c->setGeometry(place);
+    return c;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& text, QRect place) {
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(place);
+    return b;
+}
+
+} // namespace
+
+void centreOnScreen(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // Until the window system has framed the window once, its frame is its client area.
+    const QSize outer = w->frameGeometry().size();
+    w->move(area.x() + (area.width() - outer.width()) / 2,
+            area.y() + (area.height() - outer.height()) / 2);
+}
+
+// A fixed-size dialog frame with a caption and no buttons on it at all: no
+// close box, no system menu. OK and Cancel are the only ways out.
+ToptionDlg::ToptionDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    optionDlg = this;
+    setWindowTitle("option...");
+    setFont(windowFont(12));
+    setFixedSize(308, 210);
+
+    // Created in this order, so the frame lies under everything else.
+    Bevel1 = new QFrame(this);
+    Bevel1->setGeometry(12, 8, 292, 158);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken); // an etched, lowered frame
+    Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label1 = makeLabel(this, "wait", 96, 117);
+    Label2 = makeLabel(this, "Min", 135, 147);
+    Label3 = makeLabel(this, "Max", 265, 147);
+
+    OKBtn = makeButton(this, "OK", QRect(208, 178, 74, 24));
+    OKBtn->setDefault(true);
+    CancelBtn = makeButton(this, "Cancel", QRect(21, 178, 73, 24));
+    animeChBox = makeCheckBox(this, "Animation", QRect(34, 72, 97, 17));
+    soundChBox = makeCheckBox(this, "sound", QRect(156, 35, 97, 17));
+
+    waitTrkBar = new QSlider(Qt::Horizontal, this);
+    waitTrkBar->setGeometry(131, 107, 160, 37);
+    waitTrkBar->setRange(0, 2000);
+    waitTrkBar->setPageStep(100);
+    waitTrkBar->setSingleStep(1);
+    waitTrkBar->setTickInterval(100);
+    waitTrkBar->setTickPosition(QSlider::TicksBelow);
+    waitTrkBar->setValue(0); // the real position comes with each activation
+
+    PauseChBox = makeCheckBox(this, "Pause", QRect(34, 35, 61, 17));
+    solBtnFixed = makeCheckBox(this, "Solve.Button.Fixed", QRect(156, 76, 124, 17));
+
+    QWidget::setTabOrder(OKBtn, CancelBtn);
+    QWidget::setTabOrder(CancelBtn, animeChBox);
+    QWidget::setTabOrder(animeChBox, soundChBox);
+    QWidget::setTabOrder(soundChBox, waitTrkBar);
+    QWidget::setTabOrder(waitTrkBar, PauseChBox);
+    QWidget::setTabOrder(PauseChBox, solBtnFixed);
+    OKBtn->setFocus(); // the first control in the tab order holds the focus when it first opens
+
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+    connect(waitTrkBar, &QSlider::valueChanged, this, [this] { waitTrkBarChange(); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ToptionDlg::focusWindowChanged);
+}
+
+ToptionDlg::~ToptionDlg() {
+    if (optionDlg == this) optionDlg = nullptr;
+}
+
+void ToptionDlg::FormActivate() {
+    animeChBox->setChecked(animeOn);
+    savedAnimeOn = animeOn;
+    PauseChBox->setChecked(pauseOn);
+    soundChBox->setChecked(soundOn);
+    {
+        // Not a movement by the user: no waitTrkBarChange.
+        const QSignalBlocker quiet(waitTrkBar);
+        waitTrkBar->setValue(waitMs);
+    }
+    savedWaitMs = waitMs;
+    solBtnFixed->setChecked(solBtnFixedOn);
+}
+
+// The new wait holds from the next animated placement on, before OK.
+void ToptionDlg::waitTrkBarChange() { waitMs = waitTrkBar->value(); }
+
+void ToptionDlg::OKBtnClick() {
+    animeOn = animeChBox->isChecked();
+    pauseOn = PauseChBox->isChecked();
+    soundOn = soundChBox->isChecked();
+    waitMs = waitTrkBar->value();
+    solBtnFixedOn = solBtnFixed->isChecked();
+    // Animation switched on: a search running without it stops at its next
+    // step, so that the next Solve shows the animation.
+    if (animeChBox->isChecked() && !savedAnimeOn) breakReq = true;
+    hide();
+}
+
+// The wait is the only setting written before OK; the boxes are simply dropped.
+void ToptionDlg::CancelBtnClick() {
+    waitMs = savedWaitMs;
+    hide();
+}
+
+void ToptionDlg::reject() { CancelBtn->click(); }
+
+void ToptionDlg::showDialog() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void ToptionDlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return; // the window system restoring it is no new showing
+    centreOnScreen(this);
+    FormActivate();
+    justShown_ = true; // the focus arriving next belongs to this showing
+}
+
+// Activation counts only when the focus comes from another of the program's
+// own windows. Coming back from another program leaves the program without a
+// focus window in between, and the last one it had was this dialog.
+void ToptionDlg::focusWindowChanged(QWindow* now) {
+    if (!now) return;
+    if (now->type() == Qt::Popup || now->type() == Qt::ToolTip) return; // menus are no windows of ours here
+    const bool shown = justShown_;
+    justShown_ = false;
+    QWindow* before = lastFocus_;
+    lastFocus_ = now;
+    if (now == windowHandle() && before && before != now && !shown) FormActivate();
+}
+
+} // namespace kavelo
