@@ -10,13 +10,16 @@
 #include <QPushButton>
 
 #include "app/Unit2.h"
+#include "app/aboutbox.h"
 #include "app/fonts.h"
+#include "app/options.h"
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
 #include "platform/events.h"
 #include "platform/image_control.h"
+#include "platform/sound.h"
 #include "scene/layout.h"
 #include "scene/painting.h"
 
@@ -112,6 +115,10 @@ void TForm1::createControls() {
     connect(getSolutionBtn, &QPushButton::clicked, this, [this] { getSolutionBtnClick(); });
     connect(showData, &QPushButton::clicked, this, [this] { showDataClick(); });
     connect(initKavState, &QPushButton::clicked, this, [this] { initKavStateClick(); });
+    // A right-button release on the surface opens the options, also while a search runs.
+    connect(Image1, &ImageControl::mouseReleased, this, [this](Qt::MouseButton button) {
+        if (button == Qt::RightButton) Option1Click();
+    });
     getSolutionBtn->setFocus();
 }
 
@@ -142,6 +149,7 @@ void TForm1::connectCore() {
     hooks.redrawBoard = redrawBoard;
     hooks.eraseFreePieces = eraseFreePieces;
     hooks.processMessages = pumpMessages;
+    hooks.playSound = playSound;
     hooks.setAnswerText = [](const char* text) {
         Form1->Label2->setText(QString::fromLatin1(text));
         Form1->Label2->adjustSize();
@@ -175,8 +183,13 @@ void TForm1::Quit1Click() {
     close();
 }
 
-void TForm1::Kavelo1Click() {}
-void TForm1::Option1Click() {}
+void TForm1::Kavelo1Click() {
+    if (AboutForm) AboutForm->showDialog();
+}
+
+void TForm1::Option1Click() {
+    if (optionDlg) optionDlg->showDialog();
+}
 
 void TForm1::titleSWClick() {
     if (titleSW->text() == "hide Title") {

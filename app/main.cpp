@@ -4,7 +4,9 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "app/aboutbox.h"
 #include "app/fonts.h"
+#include "app/options.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
     kavelo::TForm1 form1;
     kavelo::TForm2 form2(&form1);
     kavelo::Form2 = &form2;
+    // Then the two dialogs, hidden until the menu shows them. Each sets its
+    // global (AboutForm, optionDlg) as it is made.
+    kavelo::TAboutForm aboutForm;
+    kavelo::ToptionDlg options;
 
     // Centred on the screen.
     const QRect screen = form1.screen()->availableGeometry();
