@@ -2,10 +2,8 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShowEvent>
 
 #include "app/fonts.h"
-#include "app/options.h"
 
 namespace kavelo {
 
@@ -23,7 +21,8 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, const
 
 } // namespace
 
-// A fixed-size dialog frame with a close box and nothing else on its title bar.
+// A fixed-size dialog frame with a close box and nothing else on its title
+// bar, centred on the screen by QDialog each time it is shown.
 TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -46,11 +45,6 @@ void TAboutForm::showDialog() {
     show();
     raise();
     activateWindow();
-}
-
-void TAboutForm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) centreOnScreen(this);
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* e) {

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -42,18 +41,10 @@ QPushButton* makeButton(QWidget* parent, const QString& text, QRect place) {
 
 } // namespace
 
-void centreOnScreen(QWidget* w) {
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    // Until the window system has framed the window once, its frame is its client area.
-    const QSize outer = w->frameGeometry().size();
-    w->move(area.x() + (area.width() - outer.width()) / 2,
-            area.y() + (area.height() - outer.height()) / 2);
-}
-
 // A fixed-size dialog frame with a caption and no buttons on it at all: no
-// close box, no system menu. OK and Cancel are the only ways out.
+// close box, no system menu. OK and Cancel are the only ways out. Having no
+// parent, it comes up centred on the screen each time it is shown (QDialog
+// places it so unless the program itself has moved it).
 ToptionDlg::ToptionDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     optionDlg = this;
@@ -152,7 +143,6 @@ void ToptionDlg::showDialog() {
 void ToptionDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return; // the window system restoring it is no new showing
-    centreOnScreen(this);
     FormActivate();
     justShown_ = true; // the focus arriving next belongs to this showing
 }

@@ -64,7 +64,4 @@ private:
 
 extern ToptionDlg* optionDlg;
 
-// Puts a top-level window in the middle of its screen's work area.
-void centreOnScreen(QWidget* w);
-
 } // namespace kavelo
