@@ -11,11 +11,15 @@ TAboutForm* AboutForm;
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top, const QFont& font) {
+// A label at its place, as wide as its text but no narrower than the width
+// the box was laid out for, with the text in the middle of that width.
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, const QFont& font) {
     auto* l = new QLabel(text, parent);
     l->setFont(font);
-    l->move(left, top);
-    l->adjustSize(); // a label takes the size of its text
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    l->move(place.topLeft());
+    l->adjustSize();
+    if (l->width() < place.width()) l->resize(place.width(), l->height());
     return l;
 }
 
@@ -31,10 +35,10 @@ TAboutForm::TAboutForm(QWidget* parent)
     setFont(windowFont(12));
     setFixedSize(300, 112);
 
-    Label1 = makeLabel(this, "Kavelo", 89, 20, windowFont(20));
-    Label2 = makeLabel(this, "version 0.1.0", 99, 50, font());
-    Label3 = makeLabel(this, "Copyright (c) 2026 the Kavelo developers", 22, 71, font());
-    Label4 = makeLabel(this, "Kavelo project repository", 66, 89, font());
+    Label1 = makeLabel(this, "Kavelo", QRect(89, 20, 113, 23), windowFont(20));
+    Label2 = makeLabel(this, "version 0.1.0", QRect(99, 50, 63, 12), font());
+    Label3 = makeLabel(this, "Copyright (c) 2026 the Kavelo developers", QRect(22, 71, 237, 12), font());
+    Label4 = makeLabel(this, "Kavelo project repository", QRect(66, 89, 128, 12), font());
 }
 
 TAboutForm::~TAboutForm() {
