@@ -1,0 +1,319 @@
+// The main window as the program builds it: what it shows when it opens, and
+// what Solve, Break, the break keys, reset, the title switch, Quit and the
+// close box do, driven by real clicks and keys.
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+#include "app/Unit1.h"
+#include "app/fonts.h"
+#include "core/catalog.h"
+#include "core/search.h"
+#include "core/settings.h"
+#include "core/solve.h"
+#include "platform/image_control.h"
+#include "scene/layout.h"
+
+using namespace kavelo;
+
+namespace {
+
+const QRgb background = qRgb(172, 216, 154);
+const QRgb teal = qRgb(0, 128, 128);
+const QRgb gray = qRgb(128, 128, 128);
+
+QRgb cellCentre(const QImage& img, int cell) { return img.pixel(cellX(cell) + 10, cellY(cell) + 10); }
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    TForm1* form = nullptr;
+
+    QImage picture() const { return form->Image1->canvas().copy(); }
+
+    // Where a key typed now goes: the focused control, else the window.
+    QWidget* keyTarget() const {
+        QWidget* w = QApplication::focusWidget();
+        return w && w->window() == form ? w : form;
+    }
+
+    void clickSolve() { QTest::mouseClick(form->getSolutionBtn, Qt::LeftButton); }
+
+    // The board picture shows the pieces the board holds (after a break,
+    // only the cells the search had filled), or a whole tiling.
+    void checkBoardPicture(bool wholeTiling = false) {
+        const QImage img = picture();
+        for (int col = 1; col <= 10; ++col)
+            for (int row = 0; row <= 5; ++row) {
+                const int c = cellOf(col, row);
+                const QRgb want = wholeTiling || board[c] != emptyCell ? teal : background;
+                if (cellCentre(img, c) != want)
+                    QFAIL(qPrintable(QString("cell %1 (col %2, row %3) shows the wrong colour").arg(c).arg(col).arg(row)));
+            }
+        QCOMPARE(img.pixel(27, 115), gray);
+        QCOMPARE(img.pixel(232, 240), gray);
+    }
+
+private slots:
+    void initTestCase() {
+        registerFontSubstitutes();
+        initResources();
+    }
+
+    // A window as the program opens it: created (with its first search), then shown.
+    void init() {
+        soundOn = false;
+        form = new TForm1;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+    void cleanup() {
+        delete form;
+        form = nullptr;
+    }
+
+    void opensOnTheFirstSolution() {
+        QCOMPARE(form->windowTitle(), QString("Kavelo version 0.1.0"));
+        QCOMPARE(form->Image1->size(), QSize(501, 369));
+        QCOMPARE(form->Label2->text(), QString("1"));
+        QVERIFY(form->getSolutionBtn->isEnabled());
+        QVERIFY(!form->restartKav->isEnabled());
+        QCOMPARE(form->titleSW->text(), QString("hide Title"));
+        QVERIFY(form->Panel1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->getSolutionBtn);
+        QVERIFY(!busy);
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(int(solveState), int(stFound));
+        QCOMPARE(int(boardTop), 118);
+        QCOMPARE(form->Image1->canvas().size(), QSize(501, 369));
+        checkBoardPicture();
+        // Every piece is on the board, so the tray is empty.
+        QCOMPARE(picture().pixel(150, 300), background);
+        QCOMPARE(picture().pixel(480, 360), background);
+    }
+
+    void solveShowsTheNextSolution() {
+        const QImage first = picture();
+        clickSolve();
+        QCOMPARE(form->Label2->text(), QString("2"));
+        QVERIFY(picture() != first);
+        checkBoardPicture();
+        clickSolve();
+        QCOMPARE(form->Label2->text(), QString("3"));
+        QVERIFY(form->getSolutionBtn->isEnabled());
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // Enter presses Solve, once.
+    void enterPressesSolve_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    }
+    void enterPressesSolve() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QTest::keyClick(keyTarget(), Qt::Key(key), mods);
+        QCOMPARE(form->Label2->text(), QString("2"));
+        QTest::keyClick(form, Qt::Key(key), mods);
+        QCOMPARE(form->Label2->text(), QString("3"));
+    }
+
+    // With Pause off one click counts every tiling; then only reset leads on,
+    // leaving the picture as it is, and the next Solve starts afresh.
+    void pauseOffRunsToTheEndThenReset() {
+        pauseOn = false;
+        QString during;
+        QTimer::singleShot(20, [&] { during = form->Label2->text(); });
+        clickSolve();
+        QCOMPARE(form->Label2->text(), QString("9356 : complete!"));
+        bool ok = false;
+        const int seen = during.toInt(&ok);
+        QVERIFY2(ok && seen >= 1 && seen < 9356, qPrintable("label while counting: " + during));
+        QVERIFY(!form->getSolutionBtn->isEnabled());
+        QVERIFY(form->restartKav->isEnabled());
+        QVERIFY(!busy);
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+        checkBoardPicture(true); // the last tiling stays in view
+
+        // Solve is disabled: neither a click nor Enter does anything now.
+        clickSolve();
+        QTest::keyClick(keyTarget(), Qt::Key_Return);
+        QCOMPARE(form->Label2->text(), QString("9356 : complete!"));
+
+        const QImage last = picture();
+        form->restartKav->trigger();
+        QCOMPARE(form->Label2->text(), QString("0"));
+        QVERIFY(form->getSolutionBtn->isEnabled());
+        QVERIFY(!form->restartKav->isEnabled());
+        QCOMPARE(picture(), last);
+
+        pauseOn = true;
+        clickSolve();
+        QCOMPARE(form->Label2->text(), QString("1"));
+    }
+
+    // Break and the break keys stop a running search at once; the picture
+    // shows the pieces placed so far, and the next Solve goes on from there.
+    // Other keys leave the search running.
+    void breakDuringASearch_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<bool>("breaks");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, keypad = Qt::KeypadModifier;
+        QTest::newRow("Break item") << true << 0 << Qt::KeyboardModifiers() << true;
+        QTest::newRow("Ctrl+C") << false << int(Qt::Key_C) << ctrl << true;
+        QTest::newRow("Ctrl+Shift+C") << false << int(Qt::Key_C) << (ctrl | Qt::ShiftModifier) << true;
+        QTest::newRow("Ctrl+keypad 3") << false << int(Qt::Key_3) << (ctrl | keypad) << true;
+        QTest::newRow("C alone") << false << int(Qt::Key_C) << Qt::KeyboardModifiers() << false;
+        QTest::newRow("Ctrl+3") << false << int(Qt::Key_3) << ctrl << false;
+        QTest::newRow("keypad 3 alone") << false << int(Qt::Key_3) << keypad << false;
+        QTest::newRow("Ctrl+D") << false << int(Qt::Key_D) << ctrl << false;
+    }
+    void breakDuringASearch() {
+        QFETCH(bool, menu);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(bool, breaks);
+        pauseOn = false;
+        bool running = false, requested = false, stillRunning = false;
+        QString labelAtRequest;
+        QTimer::singleShot(50, [&] {
+            running = busy && !form->getSolutionBtn->isEnabled() && !form->restartKav->isEnabled() &&
+                      form->cursor().shape() == Qt::WaitCursor;
+            labelAtRequest = form->Label2->text();
+            if (menu)
+                form->Break1->trigger();
+            else
+                QTest::keyClick(keyTarget(), Qt::Key(key), mods);
+            requested = breakReq;
+            if (!breaks)
+                QTimer::singleShot(20, [&] {
+                    stillRunning = busy;
+                    form->Break1->trigger();
+                });
+        });
+        clickSolve();
+
+        QVERIFY2(running, "the search was not running when the request came");
+        QCOMPARE(requested, breaks);
+        if (!breaks) QVERIFY2(stillRunning, "the search stopped without a break request");
+        QCOMPARE(int(solveState), int(stBroken));
+        const int count = answerCount;
+        QVERIFY(count >= 1 && count < 9356);
+        QCOMPARE(form->Label2->text(), QString::number(count));
+        if (breaks) QCOMPARE(labelAtRequest, form->Label2->text()); // stopped at once
+        QVERIFY(form->getSolutionBtn->isEnabled());
+        QVERIFY(!form->restartKav->isEnabled());
+        QVERIFY(!busy);
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+        checkBoardPicture();
+
+        pauseOn = true;
+        clickSolve();
+        QCOMPARE(form->Label2->text(), QString::number(count + 1));
+        QCOMPARE(int(solveState), int(stFound));
+        checkBoardPicture();
+    }
+
+    // A break key while no search runs is forgotten by the next Solve.
+    void breakKeyWhileIdleDoesNothing() {
+        QTest::keyClick(keyTarget(), Qt::Key_C, Qt::ControlModifier);
+        form->Break1->trigger();
+        clickSolve();
+        QCOMPARE(form->Label2->text(), QString("2"));
+        QCOMPARE(int(solveState), int(stFound));
+    }
+
+    // The title panel goes and comes back; nothing drawn moves.
+    void titleSwitch() {
+        const QImage before = picture();
+        const QRect button = form->getSolutionBtn->geometry();
+        const QPoint inPanel(434, 76); // on the panel, clear of its bevel and labels
+
+        form->titleSW->trigger();
+        QVERIFY(form->Panel1->isHidden());
+        QCOMPARE(form->titleSW->text(), QString("show Title"));
+        QCOMPARE(picture(), before);
+        QCOMPARE(form->getSolutionBtn->geometry(), button);
+        QCOMPARE(form->Image1->grab().toImage().pixel(inPanel), background);
+
+        form->titleSW->trigger();
+        QVERIFY(form->Panel1->isVisible());
+        QCOMPARE(form->titleSW->text(), QString("hide Title"));
+        QCOMPARE(picture(), before);
+        QCOMPARE(form->Image1->grab().toImage().pixel(inPanel), qRgb(192, 192, 192));
+
+        // The board stays where it was put at start.
+        clickSolve();
+        QCOMPARE(int(boardTop), 118);
+        checkBoardPicture();
+    }
+
+    // Quit and the close box end the message loop, and stop a running search
+    // at once rather than after it has run to its end. Quit switches sound on.
+    void endingTheProgram_data() {
+        QTest::addColumn<bool>("quit");
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("Quit during a search") << true << true;
+        QTest::newRow("close box during a search") << false << true;
+        QTest::newRow("Quit when idle") << true << false;
+        QTest::newRow("close box when idle") << false << false;
+    }
+    void endingTheProgram() {
+        QFETCH(bool, quit);
+        QFETCH(bool, searching);
+        const std::function<void()> end = [&] {
+            if (quit)
+                form->Quit1->trigger();
+            else
+                form->close();
+        };
+        bool searchRan = false;
+        if (searching) {
+            pauseOn = false;
+            QTimer::singleShot(0, [&] { form->getSolutionBtn->click(); });
+            QTimer::singleShot(60, [&] {
+                searchRan = busy;
+                end();
+            });
+        } else {
+            QTimer::singleShot(0, end);
+        }
+        QTimer stuck; // fails the test rather than hanging it
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        stuck.start(60000);
+
+        const int rc = QCoreApplication::exec();
+        stuck.stop();
+        QCOMPARE(rc, 0);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(soundOn, quit);
+        QVERIFY(!busy);
+        if (searching) {
+            QVERIFY(searchRan);
+            QCOMPARE(int(solveState), int(stBroken));
+            QVERIFY(answerCount < 9356);
+            QCOMPARE(form->Label2->text(), QString::number(answerCount));
+        } else {
+            QCOMPARE(int(solveState), int(stFound));
+            QCOMPARE(form->Label2->text(), QString("1"));
+        }
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "app_test.moc"

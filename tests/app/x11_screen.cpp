@@ -1,0 +1,115 @@
+#include "x11_screen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace kavelo::testing {
+namespace {
+
+Display* display;
+
+// A window may go away while we look at it; that is no reason to stop.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+std::string textProperty(Window w, const char* name) {
+    const Atom prop = XInternAtom(display, name, False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, w, prop, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return text;
+}
+
+Window search(Window w, const std::string& title) {
+    XWindowAttributes attr;
+    if (XGetWindowAttributes(display, w, &attr) && attr.map_state == IsViewable &&
+        (textProperty(w, "_NET_WM_NAME") == title || textProperty(w, "WM_NAME") == title))
+        return w;
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(display, w, &root, &parent, &children, &n))
+        for (unsigned int i = 0; i < n && !found; ++i) found = search(children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+int maskShift(unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+} // namespace
+
+bool openScreen() {
+    display = XOpenDisplay(nullptr);
+    if (display) XSetErrorHandler(ignoreErrors);
+    return display != nullptr;
+}
+
+void closeScreen() {
+    if (display) XCloseDisplay(display);
+    display = nullptr;
+}
+
+WindowPlace findWindow(const std::string& title) {
+    WindowPlace place;
+    const Window root = DefaultRootWindow(display);
+    const Window w = search(root, title);
+    XWindowAttributes attr;
+    Window child;
+    if (!w || !XGetWindowAttributes(display, w, &attr) ||
+        !XTranslateCoordinates(display, w, root, 0, 0, &place.x, &place.y, &child))
+        return place;
+    place.id = w;
+    place.width = attr.width;
+    place.height = attr.height;
+    return place;
+}
+
+ScreenShot grabScreen() {
+    ScreenShot shot;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attr;
+    XGetWindowAttributes(display, root, &attr);
+    XImage* img = XGetImage(display, root, 0, 0, attr.width, attr.height, AllPlanes, ZPixmap);
+    if (!img) return shot;
+    shot.width = attr.width;
+    shot.height = attr.height;
+    shot.rgb.resize(std::size_t(shot.width) * shot.height);
+    const int rs = maskShift(img->red_mask), gs = maskShift(img->green_mask), bs = maskShift(img->blue_mask);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            const std::uint32_t r = (p & img->red_mask) >> rs, g = (p & img->green_mask) >> gs,
+                                b = (p & img->blue_mask) >> bs;
+            shot.rgb[std::size_t(y) * shot.width + x] = (r << 16) | (g << 8) | b;
+        }
+    XDestroyImage(img);
+    return shot;
+}
+
+void sendCloseRequest(unsigned long window) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &ev);
+    XFlush(display);
+}
+
+} // namespace kavelo::testing

@@ -1,0 +1,34 @@
+// A look at a real X server's screen, kept apart from the test so that the
+// X headers' macros never meet Qt's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kavelo::testing {
+
+struct ScreenShot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb; // 0xRRGGBB, row by row
+    std::uint32_t at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height ? rgb[std::size_t(y) * width + x] : 0xFFFFFFFFu;
+    }
+};
+
+struct WindowPlace {
+    unsigned long id = 0; // 0: no such window is on the screen
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Connects to $DISPLAY; false if there is no X server.
+bool openScreen();
+void closeScreen();
+// The mapped top-level window with this title.
+WindowPlace findWindow(const std::string& title);
+// The whole screen as it is shown now.
+ScreenShot grabScreen();
+// What a window manager sends when the close box is clicked.
+void sendCloseRequest(unsigned long window);
+
+} // namespace kavelo::testing
