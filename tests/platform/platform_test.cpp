@@ -230,6 +230,26 @@ private slots:
         QCOMPARE(shown.pixel(10, 30), background);
     }
 
+    // Repainting puts the bitmap on the screen before it returns, without
+    // going back to the event loop; until then the screen shows the old picture.
+    void repaintIsOnTheScreenAtOnce() {
+        ImageControl image;
+        image.resize(60, 40);
+        image.canvas().fill(background);
+        image.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&image));
+        const auto onScreen = [&](int x, int y) {
+            return QGuiApplication::primaryScreen()->grabWindow(image.winId()).toImage().pixel(x, y);
+        };
+        QCOMPARE(onScreen(30, 20), background);
+
+        image.fill(square(20, 10), Brush(0x808000));
+        QCOMPARE(onScreen(30, 20), background);
+        image.repaintNow();
+        QCOMPARE(onScreen(30, 20), qRgb(0, 128, 128));
+        QCOMPARE(onScreen(5, 5), background);
+    }
+
     // Serving the queue, and waiting for it, run what waits there.
     void pumpServesPendingWork() {
         bool ran = false;
