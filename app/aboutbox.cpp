@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShowEvent>
 
 #include "app/fonts.h"
+#include "app/options.h"
 
 namespace kavelo {
 
@@ -25,8 +27,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, const QFont
 
 } // namespace
 
-// A fixed-size dialog frame with a close box and nothing else on its title
-// bar, centred on the screen by QDialog each time it is shown.
+// A fixed-size dialog frame with a close box and nothing else on its title bar.
 TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
@@ -49,6 +50,11 @@ void TAboutForm::showDialog() {
     show();
     raise();
     activateWindow();
+}
+
+void TAboutForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) centreOnScreen(this);
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* e) {

@@ -23,6 +23,7 @@ public:
     void showDialog();
 
 protected:
+    void showEvent(QShowEvent* e) override;
     // Enter and Esc do nothing here.
     void keyPressEvent(QKeyEvent* e) override;
 };

@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
     kavelo::TForm2 form2(&form1);
     kavelo::Form2 = &form2;
     // Then the two dialogs, hidden until the menu shows them. Each sets its
-    // global (AboutForm, optionDlg) as it is made.
-    kavelo::TAboutForm aboutForm;
-    kavelo::ToptionDlg options;
+    // global (AboutForm, optionDlg) as it is made. Belonging to the main
+    // window, they stay in front of it while they are open.
+    kavelo::TAboutForm aboutForm(&form1);
+    kavelo::ToptionDlg options(&form1);
 
     // Centred on the screen.
     const QRect screen = form1.screen()->availableGeometry();

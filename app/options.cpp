@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -39,12 +40,32 @@ QPushButton* makeButton(QWidget* parent, const QString& text, QRect place) {
     return b;
 }
 
+QMargins frameMarginsOf(const QWidget* w) {
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                    f.bottom() - g.bottom());
+}
+
 } // namespace
 
+void centreOnScreen(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QMargins frame = frameMarginsOf(w);
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (!frame.isNull()) break;
+        if (other != w && other->isVisible()) frame = frameMarginsOf(other);
+    }
+    const QSize outer = w->size().grownBy(frame);
+    const QRect area = screen->availableGeometry();
+    const QPoint frameAt(area.x() + (area.width() - outer.width()) / 2,
+                         area.y() + (area.height() - outer.height()) / 2);
+    // Placed by its client area, which means the same before and after framing.
+    w->setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), w->size()));
+}
+
 // A fixed-size dialog frame with a caption and no buttons on it at all: no
-// close box, no system menu. OK and Cancel are the only ways out. Having no
-// parent, it comes up centred on the screen each time it is shown (QDialog
-// places it so unless the program itself has moved it).
+// close box, no system menu. OK and Cancel are the only ways out.
 ToptionDlg::ToptionDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     optionDlg = this;
@@ -143,6 +164,7 @@ void ToptionDlg::showDialog() {
 void ToptionDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return; // the window system restoring it is no new showing
+    centreOnScreen(this);
     FormActivate();
     justShown_ = true; // the focus arriving next belongs to this showing
 }

@@ -85,15 +85,22 @@ class OptionsTest : public QObject {
     TAboutForm* about = nullptr;
     ToptionDlg* dlg = nullptr;
 
+    // Waits until w's own window has the focus. (A dialog counts as active
+    // already while the main window it belongs to is, so waiting for an
+    // active window would not do.)
+    static bool hasFocus(QWidget* w) {
+        return QTest::qWaitFor([w] { return w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle(); });
+    }
+
     // Gives w the focus as a click into it would, and waits until it has it.
     static bool activate(QWidget* w) {
         w->activateWindow();
-        return QTest::qWaitForWindowActive(w);
+        return hasFocus(w);
     }
 
     bool openOptions() {
         form->Option1->trigger();
-        return dlg->isVisible() && QTest::qWaitForWindowActive(dlg);
+        return dlg->isVisible() && hasFocus(dlg);
     }
 
     // A key typed now, as the dialog's focused control gets it.
@@ -124,8 +131,8 @@ private slots:
         placements = 0;
         afterPlacement = nullptr;
         form = new TForm1;
-        about = new TAboutForm;
-        dlg = new ToptionDlg;
+        about = new TAboutForm(form);
+        dlg = new ToptionDlg(form);
         QCOMPARE(optionDlg, dlg);
         QCOMPARE(AboutForm, about);
         QVERIFY(!dlg->isVisible() && !about->isVisible());
@@ -169,6 +176,18 @@ private slots:
         // The track bar is the only control that writes before OK; a mere
         // opening writes nothing.
         QCOMPARE(waitMs, changed ? 250 : 1000);
+    }
+
+    // Tab walks the controls in their order and comes round to OK again.
+    void tabOrder() {
+        QVERIFY(openOptions());
+        const QList<QWidget*> order = {dlg->OKBtn,      dlg->CancelBtn,  dlg->animeChBox, dlg->soundChBox,
+                                       dlg->waitTrkBar, dlg->PauseChBox, dlg->solBtnFixed, dlg->OKBtn};
+        QCOMPARE(QApplication::focusWidget(), order[0]);
+        for (int i = 1; i < order.size(); ++i) {
+            typeKey(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
     }
 
     // No close box, nor any other button on the title bar.
@@ -273,7 +292,7 @@ private slots:
         QVERIFY(dlg->soundChBox->isChecked());
         if (via == 0) {
             form->Kavelo1->trigger();
-            QVERIFY(QTest::qWaitForWindowActive(about));
+            QVERIFY(hasFocus(about));
             QVERIFY(activate(dlg));
         } else {
             QVERIFY(activate(form));
@@ -423,7 +442,7 @@ private slots:
         QVERIFY(!dlg->isVisible());
         QTest::mouseRelease(form->Image1, Qt::MouseButton(button), {}, empty);
         QCOMPARE(dlg->isVisible(), opens);
-        if (opens) QVERIFY(QTest::qWaitForWindowActive(dlg));
+        if (opens) QVERIFY(hasFocus(dlg));
     }
 
     // "Kavelo..." shows the About box centred; again brings the same box to the
@@ -431,7 +450,7 @@ private slots:
     void aboutBox() {
         form->Kavelo1->trigger();
         QVERIFY(about->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(about));
+        QVERIFY(hasFocus(about));
         QCOMPARE(about->windowTitle(), QString("About Kavelo"));
         QCOMPARE(about->size(), QSize(300, 112));
         QVERIFY(centredOnScreen(about));
@@ -448,7 +467,7 @@ private slots:
 
         QVERIFY(activate(form));
         form->Kavelo1->trigger();
-        QVERIFY(QTest::qWaitForWindowActive(about));
+        QVERIFY(hasFocus(about));
         int boxes = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) boxes += qobject_cast<TAboutForm*>(w) != nullptr;
         QCOMPARE(boxes, 1);
