@@ -228,6 +228,35 @@ private slots:
         checkBoardPicture();
     }
 
+    // With Animation on, each trial placement is on the screen for the whole
+    // of its wait, and Break during the wait stops the search there.
+    void animatedSearchShowsEachPlacement() {
+        form->restartKavClick(); // a fresh search starts on a cleared board
+        animeOn = true;
+        waitMs = 300;
+        QImage shown;
+        int target = 0;
+        QTimer::singleShot(100, [&] {
+            target = targetCell;
+            shown = form->screen()->grabWindow(form->winId()).toImage();
+            form->Break1->trigger();
+        });
+        clickSolve();
+
+        QVERIFY(!shown.isNull());
+        QCOMPARE(target, 8); // the first placement is still waiting
+        const QPoint origin = form->Image1->mapTo(form, QPoint(0, 0));
+        const auto screenAt = [&](int cell) { return shown.pixel(origin + QPoint(cellX(cell) + 10, cellY(cell) + 10)); };
+        for (int col = 1; col <= 10; ++col)
+            for (int row = 0; row <= 5; ++row) {
+                const int c = cellOf(col, row);
+                QCOMPARE(screenAt(c), board[c] != emptyCell ? teal : background);
+            }
+        QCOMPARE(int(solveState), int(stBroken));
+        QCOMPARE(form->Label2->text(), QString("0"));
+        checkBoardPicture();
+    }
+
     // A break key while no search runs is forgotten by the next Solve.
     void breakKeyWhileIdleDoesNothing() {
         QTest::keyClick(keyTarget(), Qt::Key_C, Qt::ControlModifier);
