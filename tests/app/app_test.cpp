@@ -291,6 +291,22 @@ private slots:
         checkBoardPicture();
     }
 
+    // A larger window shows the same picture with the window colour around it.
+    void resizingMovesNothing() {
+        const QImage before = picture();
+        form->resize(700, 560);
+        QTRY_COMPARE(form->Image1->width(), 700);
+        QCOMPARE(picture(), before);
+        QCOMPARE(picture().size(), QSize(501, 369));
+        const QImage shown = form->Image1->grab().toImage();
+        QCOMPARE(shown.pixel(cellX(8) + 10, cellY(8) + 10), teal);
+        QCOMPARE(shown.pixel(600, 200), background);
+        QCOMPARE(shown.pixel(100, 450), background);
+        clickSolve();
+        QCOMPARE(form->Label2->text(), QString("2"));
+        checkBoardPicture();
+    }
+
     // Quit and the close box end the message loop, and stop a running search
     // at once rather than after it has run to its end. Quit switches sound on.
     void endingTheProgram_data() {
