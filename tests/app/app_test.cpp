@@ -233,7 +233,7 @@ private slots:
     void animatedSearchShowsEachPlacement() {
         form->restartKavClick(); // a fresh search starts on a cleared board
         animeOn = true;
-        waitMs = 300;
+        waitMs = 500;
         QImage shown;
         int target = 0;
         QTimer::singleShot(100, [&] {
