@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "core/solve.h"
 #include "platform/image_control.h"
+#include "platform/sound.h"
 #include "scene/layout.h"
 
 using namespace kavelo;
@@ -27,6 +28,9 @@ namespace {
 const QRgb background = qRgb(172, 216, 154);
 const QRgb teal = qRgb(0, 128, 128);
 const QRgb gray = qRgb(128, 128, 128);
+
+QStringList soundsPlayed;
+void recordSound(const char* name) { soundsPlayed << QString::fromLatin1(name); }
 
 QRgb cellCentre(const QImage& img, int cell) { return img.pixel(cellX(cell) + 10, cellY(cell) + 10); }
 
@@ -308,18 +312,24 @@ private slots:
     }
 
     // Quit and the close box end the message loop, and stop a running search
-    // at once rather than after it has run to its end. Quit switches sound on.
+    // at once rather than after it has run to its end. Quit switches sound
+    // on, so a search it breaks plays the restart sound; nothing else plays.
     void endingTheProgram_data() {
         QTest::addColumn<bool>("quit");
         QTest::addColumn<bool>("searching");
-        QTest::newRow("Quit during a search") << true << true;
-        QTest::newRow("close box during a search") << false << true;
-        QTest::newRow("Quit when idle") << true << false;
-        QTest::newRow("close box when idle") << false << false;
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("Quit during a search") << true << true << QStringList{"restart.wav"};
+        QTest::newRow("close box during a search") << false << true << QStringList{};
+        QTest::newRow("Quit when idle") << true << false << QStringList{};
+        QTest::newRow("close box when idle") << false << false << QStringList{};
     }
     void endingTheProgram() {
         QFETCH(bool, quit);
         QFETCH(bool, searching);
+        QFETCH(QStringList, sounds);
+        soundsPlayed.clear();
+        setSoundRecorder(recordSound);
+        const auto stopRecording = qScopeGuard([] { setSoundRecorder(nullptr); });
         const std::function<void()> end = [&] {
             if (quit)
                 form->Quit1->trigger();
@@ -347,6 +357,7 @@ private slots:
         QCOMPARE(rc, 0);
         QVERIFY(!form->isVisible());
         QCOMPARE(soundOn, quit);
+        QCOMPARE(soundsPlayed, sounds);
         QVERIFY(!busy);
         if (searching) {
             QVERIFY(searchRan);
