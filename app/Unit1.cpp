@@ -11,6 +11,7 @@
 
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
+#include "app/controls.h"
 #include "app/fonts.h"
 #include "app/options.h"
 #include "core/hooks.h"
@@ -38,12 +39,6 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, const QFont
     pal.setColor(QPalette::WindowText, color);
     l->setPalette(pal);
     return l;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& text, QRect place) {
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(place);
-    return b;
 }
 
 // Qt's key codes as the virtual-key codes the break keys are known by.
@@ -84,11 +79,11 @@ void TForm1::createControls() {
     setCentralWidget(Image1);
     Image1->resize(clientWidth, clientHeight);
 
-    getSolutionBtn = makeButton(Image1, "Solve", QRect(330, 107, 75, 25));
+    getSolutionBtn = placeControl<QPushButton>(Image1, "Solve", QRect(330, 107, 75, 25));
     getSolutionBtn->setDefault(true);
-    showData = makeButton(Image1, "showData", QRect(31, 315, 75, 25));
+    showData = placeControl<QPushButton>(Image1, "showData", QRect(31, 315, 75, 25));
     showData->hide();
-    initKavState = makeButton(Image1, "initKavState", QRect(118, 315, 75, 25));
+    initKavState = placeControl<QPushButton>(Image1, "initKavState", QRect(118, 315, 75, 25));
     initKavState->hide();
 
     Panel1 = new QFrame(Image1);

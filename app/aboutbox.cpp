@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include "app/controls.h"
 #include "app/fonts.h"
-#include "app/options.h"
 
 namespace kavelo {
 
@@ -46,11 +46,7 @@ TAboutForm::~TAboutForm() {
     if (AboutForm == this) AboutForm = nullptr;
 }
 
-void TAboutForm::showDialog() {
-    show();
-    raise();
-    activateWindow();
-}
+void TAboutForm::showDialog() { bringToFront(this); }
 
 void TAboutForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -5,12 +5,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QWindow>
 
+#include "app/controls.h"
 #include "app/fonts.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -28,41 +28,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top) {
     return l;
 }
 
-QCheckBox* makeCheckBox(QWidget* parent, const QString& text, QRect place) {
-    auto* c = new QCheckBox(text, parent);
-    c->setGeometry(place);
-    return c;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& text, QRect place) {
-    auto* b = new QPushButton(text, parent);
-    b->setGeometry(place);
-    return b;
-}
-
-QMargins frameMarginsOf(const QWidget* w) {
-    const QRect f = w->frameGeometry(), g = w->geometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
-                    f.bottom() - g.bottom());
-}
-
 } // namespace
-
-void centreOnScreen(QWidget* w) {
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QMargins frame = frameMarginsOf(w);
-    for (QWidget* other : QApplication::topLevelWidgets()) {
-        if (!frame.isNull()) break;
-        if (other != w && other->isVisible()) frame = frameMarginsOf(other);
-    }
-    const QSize outer = w->size().grownBy(frame);
-    const QRect area = screen->availableGeometry();
-    const QPoint frameAt(area.x() + (area.width() - outer.width()) / 2,
-                         area.y() + (area.height() - outer.height()) / 2);
-    // Placed by its client area, which means the same before and after framing.
-    w->setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), w->size()));
-}
 
 // A fixed-size dialog frame with a caption and no buttons on it at all: no
 // close box, no system menu. OK and Cancel are the only ways out.
@@ -82,11 +48,11 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     Label2 = makeLabel(this, "Min", 135, 147);
     Label3 = makeLabel(this, "Max", 265, 147);
 
-    OKBtn = makeButton(this, "OK", QRect(208, 178, 74, 24));
+    OKBtn = placeControl<QPushButton>(this, "OK", QRect(208, 178, 74, 24));
     OKBtn->setDefault(true);
-    CancelBtn = makeButton(this, "Cancel", QRect(21, 178, 73, 24));
-    animeChBox = makeCheckBox(this, "Animation", QRect(34, 72, 97, 17));
-    soundChBox = makeCheckBox(this, "sound", QRect(156, 35, 97, 17));
+    CancelBtn = placeControl<QPushButton>(this, "Cancel", QRect(21, 178, 73, 24));
+    animeChBox = placeControl<QCheckBox>(this, "Animation", QRect(34, 72, 97, 17));
+    soundChBox = placeControl<QCheckBox>(this, "sound", QRect(156, 35, 97, 17));
 
     waitTrkBar = new QSlider(Qt::Horizontal, this);
     waitTrkBar->setGeometry(131, 107, 160, 37);
@@ -97,8 +63,8 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     waitTrkBar->setTickPosition(QSlider::TicksBelow);
     waitTrkBar->setValue(0); // the real position comes with each activation
 
-    PauseChBox = makeCheckBox(this, "Pause", QRect(34, 35, 61, 17));
-    solBtnFixed = makeCheckBox(this, "Solve.Button.Fixed", QRect(156, 76, 124, 17));
+    PauseChBox = placeControl<QCheckBox>(this, "Pause", QRect(34, 35, 61, 17));
+    solBtnFixed = placeControl<QCheckBox>(this, "Solve.Button.Fixed", QRect(156, 76, 124, 17));
 
     QWidget::setTabOrder(OKBtn, CancelBtn);
     QWidget::setTabOrder(CancelBtn, animeChBox);
@@ -155,11 +121,7 @@ void ToptionDlg::CancelBtnClick() {
 
 void ToptionDlg::reject() { CancelBtn->click(); }
 
-void ToptionDlg::showDialog() {
-    show();
-    raise();
-    activateWindow();
-}
+void ToptionDlg::showDialog() { bringToFront(this); }
 
 void ToptionDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -64,9 +64,4 @@ private:
 
 extern ToptionDlg* optionDlg;
 
-// Puts a top-level window, frame and all, in the middle of its screen's work
-// area. Before the window system has framed it the first time, the frame of
-// another of the program's windows stands in for its own.
-void centreOnScreen(QWidget* w);
-
 } // namespace kavelo

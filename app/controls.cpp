@@ -1,0 +1,39 @@
+#include "app/controls.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace kavelo {
+namespace {
+
+QMargins frameMarginsOf(const QWidget* w) {
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                    f.bottom() - g.bottom());
+}
+
+} // namespace
+
+void centreOnScreen(QWidget* w) {
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QMargins frame = frameMarginsOf(w);
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (!frame.isNull()) break;
+        if (other != w && other->isVisible()) frame = frameMarginsOf(other);
+    }
+    const QSize outer = w->size().grownBy(frame);
+    const QRect area = screen->availableGeometry();
+    const QPoint frameAt(area.x() + (area.width() - outer.width()) / 2,
+                         area.y() + (area.height() - outer.height()) / 2);
+    // Placed by its client area, which means the same before and after framing.
+    w->setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), w->size()));
+}
+
+void bringToFront(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace kavelo

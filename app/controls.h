@@ -1,0 +1,25 @@
+// Small helpers the program's windows share for making and showing controls.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace kavelo {
+
+// A control with a caption (a button or a check box) at its place in its parent.
+template <class Control> Control* placeControl(QWidget* parent, const QString& text, QRect place) {
+    auto* c = new Control(text, parent);
+    c->setGeometry(place);
+    return c;
+}
+
+// Puts a top-level window, frame and all, in the middle of its screen's work
+// area. Before the window system has framed it the first time, the frame of
+// another of the program's windows stands in for its own.
+void centreOnScreen(QWidget* w);
+
+// Shows a modeless window, or brings it to the front and activates it if it is open.
+void bringToFront(QWidget* w);
+
+} // namespace kavelo
