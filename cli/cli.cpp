@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -54,13 +55,15 @@ std::int16_t pieceOfLetter(char c) {
     return 0;
 }
 
-// A plain decimal number of at most nine digits, or nothing.
+// A plain decimal number, or nothing. Numbers too large for an int come back
+// as the largest int, which every caller treats as out of range or as "all".
 std::optional<int> parseNumber(std::string_view s) {
-    if (s.empty() || s.size() > 9) return std::nullopt;
+    if (s.empty()) return std::nullopt;
+    constexpr int largest = std::numeric_limits<int>::max();
     int v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
+        v = v > (largest - (c - '0')) / 10 ? largest : v * 10 + (c - '0');
     }
     return v;
 }

@@ -31,6 +31,12 @@ TEST(Cli, FirstTwoSolutions) {
                      "WWTTTXFFUU\nNWWTXXXFFU\nNNWTZXLFUU\nVNZZZYLLLL\nVNZYYYYPPP\nVVVIIIIIPP\n");
 }
 
+TEST(Cli, FirstMoreThanThereAreEndsWithTheCount) {
+    const CliRun r = runCli({"--fix", "X@1,1", "--first", "123456789012345678901234567890"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 : complete!\n");
+}
+
 TEST(Cli, FixedPiecesAreKeptAndCounted) {
     // The corner of the first solution, fixed: the search fills the rest.
     const CliRun r = runCli({"--fix", "W@1,0", "--fix=v:2@1,3", "--first", "1"});
