@@ -16,7 +16,18 @@ void clearBoard() {
 
 std::int16_t findEmptyCell() { return findEmptyCellFrom(8); }
 
-bool fitsAt() { return fitsAtCell(targetCell, curOrient); }
+// Only the four non-anchor cells are read, in stored order, stopping at the
+// first occupied one. An index past the end of the array counts as a wall:
+// every placement that reaches there also has a cell on a wall inside the
+// array, so the answer is that of a board extended with walls.
+bool fitsAt() {
+    const std::int16_t* off = orientOffsets[curOrient];
+    for (int j = 0; j < 4; ++j) {
+        const int c = targetCell + off[j];
+        if (c >= boardCells || board[c] != emptyCell) return false;
+    }
+    return true;
+}
 
 void putPiece() { writePlacement(targetCell, curOrient, curPiece); }
 

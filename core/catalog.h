@@ -148,20 +148,8 @@ void putPiece();
 void takePiece();
 std::int16_t globalOrient(std::int16_t p);
 
-// The same operations on a placement given as arguments, for the search's
-// inner loop, which keeps its placement in registers.
-
-// Only the four non-anchor cells are read. An index past the end of the array
-// counts as a wall: every placement that reaches there also has a cell on a
-// wall inside the array, so the answer is that of a board extended with walls.
-inline bool fitsAtCell(int cell, int orient) {
-    const std::int16_t* off = orientOffsets[orient];
-    for (int j = 0; j < 4; ++j) {
-        const int c = cell + off[j];
-        if (c >= boardCells || board[c] != emptyCell) return false;
-    }
-    return true;
-}
+// Operations on a placement given as arguments, for the search's inner loop,
+// which keeps its placement in registers.
 
 // Writes value into the five cells of a placement; indices outside the array are skipped.
 inline void writePlacement(int cell, int orient, std::int16_t value) {
