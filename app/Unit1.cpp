@@ -101,7 +101,8 @@ void TForm1::createControls() {
     Label3 = makeLabel(Panel1, "Kavelo", QRect(32, 10, 181, 37), titleFont(), Qt::black);
     Label5 = makeLabel(Panel1, "ver 0.1.0  a pentomino tiling solver", QRect(43, 46, 123, 12),
                        windowFont(12), palette().color(QPalette::WindowText));
-    for (QLabel* l : {Label2, Label4, Label1, Label3, Label5}) l->adjustSize();
+    for (QLabel* l : {Label2, Label4, Label1, Label3, Label5})
+        l->adjustSize();
     Bevel1 = new QFrame(Panel1);
     Bevel1->setGeometry(7, 8, 393, 52);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -168,10 +169,18 @@ void TForm1::FormCreate() {
     getSolutionBtnClick();
 }
 
-void TForm1::getSolutionBtnClick() { solveCommand(); }
-void TForm1::Break1Click() { breakCommand(); }
-void TForm1::restartKavClick() { resetCommand(); }
-void TForm1::initKavStateClick() { resetCommand(); }
+void TForm1::getSolutionBtnClick() {
+    solveCommand();
+}
+void TForm1::Break1Click() {
+    breakCommand();
+}
+void TForm1::restartKavClick() {
+    resetCommand();
+}
+void TForm1::initKavStateClick() {
+    resetCommand();
+}
 
 void TForm1::Quit1Click() {
     quitCommand();
@@ -203,8 +212,8 @@ void TForm1::showDataClick() {
 bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
     breakKeyDown(virtualKeyOf(qtKey, mods), mods & Qt::ControlModifier);
     // Enter presses the Solve button, the window's default button.
-    if ((qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) &&
-        !(mods & ~Qt::KeypadModifier) && getSolutionBtn->isEnabled()) {
+    if ((qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) && !(mods & ~Qt::KeypadModifier) &&
+        getSolutionBtn->isEnabled()) {
         getSolutionBtn->click();
         return true;
     }

@@ -20,7 +20,7 @@ constexpr std::uint32_t formColorBgr = 10148012;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -60,11 +60,11 @@ public:
     // Returns true when the key was used up here.
     bool FormKeyDown(int qtKey, Qt::KeyboardModifiers mods);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-private:
+  private:
     void createControls();
     void createMenu();
     void connectCore();

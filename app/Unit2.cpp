@@ -31,9 +31,11 @@ void TForm2::refresh() {
         s += '\n';
     }
     s += "\ncellStack:  ";
-    for (int i = 1; i <= pieceCount; ++i) s += QString("%1").arg(cellStack[i], 3);
+    for (int i = 1; i <= pieceCount; ++i)
+        s += QString("%1").arg(cellStack[i], 3);
     s += "\norientStack:";
-    for (int i = 1; i <= pieceCount; ++i) s += QString("%1").arg(orientStack[i], 3);
+    for (int i = 1; i <= pieceCount; ++i)
+        s += QString("%1").arg(orientStack[i], 3);
     s += QString("\ndepth %1, answers %2\n").arg(kavelo::depth).arg(answerCount);
     text_->setPlainText(s);
 }

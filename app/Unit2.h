@@ -10,15 +10,15 @@ namespace kavelo {
 
 class TForm2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm2(QWidget* parent = nullptr);
     // Writes the current numbers into the window.
     void refresh();
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     QPlainTextEdit* text_;
 };
 

@@ -38,7 +38,8 @@ TAboutForm::TAboutForm(QWidget* parent)
 
     Label1 = makeLabel(this, "Kavelo", QRect(89, 20, 113, 23), windowFont(20));
     Label2 = makeLabel(this, "version 0.1.0", QRect(99, 50, 63, 12), font());
-    Label3 = makeLabel(this, "Copyright (c) 2026 the Kavelo developers", QRect(22, 71, 237, 12), font());
+    Label3 =
+        makeLabel(this, "Copyright (c) 2026 the Kavelo developers", QRect(22, 71, 237, 12), font());
     Label4 = makeLabel(this, "Kavelo project repository", QRect(66, 89, 128, 12), font());
 }
 
@@ -46,7 +47,9 @@ TAboutForm::~TAboutForm() {
     if (AboutForm == this) AboutForm = nullptr;
 }
 
-void TAboutForm::showDialog() { bringToFront(this); }
+void TAboutForm::showDialog() {
+    bringToFront(this);
+}
 
 void TAboutForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

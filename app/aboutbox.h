@@ -10,7 +10,7 @@ namespace kavelo {
 
 class TAboutForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TAboutForm(QWidget* parent = nullptr);
     ~TAboutForm() override;
 
@@ -22,7 +22,7 @@ public:
     // Shows the box, or brings it to the front if it is already open.
     void showDialog();
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     // Enter and Esc do nothing here.
     void keyPressEvent(QKeyEvent* e) override;

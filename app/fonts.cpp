@@ -2,15 +2,23 @@
 
 #include <QStringList>
 
-static void initKaveloResources() { Q_INIT_RESOURCE(resources); }
+static void initKaveloResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace kavelo {
 
-void initResources() { initKaveloResources(); }
+void initResources() {
+    initKaveloResources();
+}
 
 void registerFontSubstitutes() {
-    QFont::insertSubstitutions("MS PGothic", QStringList() << "IPAPGothic" << "IPAGothic" << "Sans Serif");
-    QFont::insertSubstitutions("MS Mincho", QStringList() << "IPAMincho" << "IPAPMincho" << "Serif");
+    QFont::insertSubstitutions("MS PGothic", QStringList() << "IPAPGothic"
+                                                           << "IPAGothic"
+                                                           << "Sans Serif");
+    QFont::insertSubstitutions("MS Mincho", QStringList() << "IPAMincho"
+                                                          << "IPAPMincho"
+                                                          << "Serif");
 }
 
 QFont windowFont(int pixelHeight) {

@@ -99,7 +99,9 @@ void ToptionDlg::FormActivate() {
 }
 
 // The new wait holds from the next animated placement on, before OK.
-void ToptionDlg::waitTrkBarChange() { waitMs = waitTrkBar->value(); }
+void ToptionDlg::waitTrkBarChange() {
+    waitMs = waitTrkBar->value();
+}
 
 void ToptionDlg::OKBtnClick() {
     animeOn = animeChBox->isChecked();
@@ -119,9 +121,13 @@ void ToptionDlg::CancelBtnClick() {
     hide();
 }
 
-void ToptionDlg::reject() { CancelBtn->click(); }
+void ToptionDlg::reject() {
+    CancelBtn->click();
+}
 
-void ToptionDlg::showDialog() { bringToFront(this); }
+void ToptionDlg::showDialog() {
+    bringToFront(this);
+}
 
 void ToptionDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -136,7 +142,8 @@ void ToptionDlg::showEvent(QShowEvent* e) {
 // focus window in between, and the last one it had was this dialog.
 void ToptionDlg::focusWindowChanged(QWindow* now) {
     if (!now) return;
-    if (now->type() == Qt::Popup || now->type() == Qt::ToolTip) return; // menus are no windows of ours here
+    if (now->type() == Qt::Popup || now->type() == Qt::ToolTip)
+        return; // menus are no windows of ours here
     const bool shown = justShown_;
     justShown_ = false;
     QWindow* before = lastFocus_;

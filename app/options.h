@@ -19,7 +19,7 @@ namespace kavelo {
 
 class ToptionDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit ToptionDlg(QWidget* parent = nullptr);
     ~ToptionDlg() override;
 
@@ -35,8 +35,8 @@ public:
     QCheckBox* PauseChBox;
     QCheckBox* solBtnFixed;
 
-    bool savedAnimeOn = false;      // animeOn at the last activation
-    std::int32_t savedWaitMs = 0;   // waitMs at the last activation; Cancel puts it back
+    bool savedAnimeOn = false;    // animeOn at the last activation
+    std::int32_t savedWaitMs = 0; // waitMs at the last activation; Cancel puts it back
 
     // Runs when the dialog is shown, and whenever the focus comes into it
     // from another of the program's windows (not from another program):
@@ -52,10 +52,10 @@ public:
     // Esc and a close request from the window system both mean Cancel.
     void reject() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     void focusWindowChanged(QWindow* now);
 
     QPointer<QWindow> lastFocus_; // the program's last window with the focus, popups aside

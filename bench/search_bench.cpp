@@ -17,7 +17,8 @@ void fullSearch(benchmark::State& state) {
         initSolver();
         setDefaultSettings();
         pauseOn = false;
-        for (std::int16_t p = 1; p <= pieceCount; ++p) pieces[p] = TPieceRec{.orient = 1};
+        for (std::int16_t p = 1; p <= pieceCount; ++p)
+            pieces[p] = TPieceRec{.orient = 1};
         solveCommand();
         if (answerCount != 9356) state.SkipWithError("wrong count");
         benchmark::DoNotOptimize(answerCount);

@@ -2,11 +2,11 @@
 // tiling, each one drawn, and how soon a running search obeys Break, Ctrl+C
 // and Quit. Run it under a real or virtual X server:
 //   xvfb-run -a build/release/bench/window_bench
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QAction>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -24,7 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Starts a Pause-off search, asks it to stop after `after` by the given means,
 // and returns how long the request took to be obeyed, up to the picture shown.
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
         void (*request)(TForm1&);
     } means[] = {
         {"Break", [](TForm1& f) { f.Break1->trigger(); }},
-        {"Ctrl+C", [](TForm1& f) {
+        {"Ctrl+C",
+         [](TForm1& f) {
              QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
              QApplication::sendEvent(f.getSolutionBtn, &press);
          }},
@@ -81,8 +84,10 @@ int main(int argc, char** argv) {
             lat.push_back(breakLatency(form, after, m.request));
             form.show();
         }
-        std::printf("%-7s obeyed within: worst %.2f ms (runs:", m.name, *std::max_element(lat.begin(), lat.end()));
-        for (double l : lat) std::printf(" %.2f", l);
+        std::printf("%-7s obeyed within: worst %.2f ms (runs:", m.name,
+                    *std::max_element(lat.begin(), lat.end()));
+        for (double l : lat)
+            std::printf(" %.2f", l);
         std::printf(")\n");
     }
     return 0;

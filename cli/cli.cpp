@@ -87,7 +87,9 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
 
     const std::string_view letter = head.substr(0, head.find(':'));
     const std::int16_t p = letter.size() == 1 ? pieceOfLetter(letter[0]) : 0;
-    if (p == 0) throw bad("'" + std::string(letter) + "' is not a piece; the pieces are X W T Z N F U Y V L I P");
+    if (p == 0)
+        throw bad("'" + std::string(letter) +
+                  "' is not a piece; the pieces are X W T Z N F U Y V L I P");
     for (Fix const& f : earlier)
         if (f.piece == p) throw bad(std::string("piece ") + pieceLetter[p] + " is already fixed");
 
@@ -102,9 +104,11 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
 
     const auto comma = where.find(',');
     const auto col = parseNumber(where.substr(0, comma));
-    const auto row = comma == std::string_view::npos ? std::nullopt : parseNumber(where.substr(comma + 1));
+    const auto row =
+        comma == std::string_view::npos ? std::nullopt : parseNumber(where.substr(comma + 1));
     if (!col || !row) throw bad("expected the cell as C,R, for example 2,1");
-    if (!isPlayingCell(*col, *row)) throw bad("the cell is off the board (columns 1 to 10, rows 0 to 5)");
+    if (!isPlayingCell(*col, *row))
+        throw bad("the cell is off the board (columns 1 to 10, rows 0 to 5)");
 
     const Fix fix{p, static_cast<std::int16_t>(orient), cellOf(*col, *row)};
     const auto global = static_cast<std::int16_t>(orientBase[p] + orient);
@@ -150,7 +154,8 @@ Options parseArgs(int argc, const char* const* argv) {
             if (!v) throw UsageError{"'--first': missing N, the number of solutions to print"};
             const auto n = parseNumber(*v);
             if (!n || *n < 1)
-                throw UsageError{"'--first " + std::string(*v) + "': N must be a whole number of at least 1"};
+                throw UsageError{"'--first " + std::string(*v) +
+                                 "': N must be a whole number of at least 1"};
             o.firstN = *n;
         } else if (name == "--fix") {
             const auto v = value();
@@ -196,7 +201,8 @@ void showProgress() {
 void printSolution(std::ostream& out) {
     out << '#' << answerCount << '\n';
     for (int row = 0; row <= 5; ++row) {
-        for (int col = 1; col <= 10; ++col) out << pieceLetter[board[cellOf(col, row)]];
+        for (int col = 1; col <= 10; ++col)
+            out << pieceLetter[board[cellOf(col, row)]];
         out << '\n';
     }
 }

@@ -9,12 +9,16 @@ std::int16_t curPiece;
 TPieceRec pieces[pieceCount + 1];
 
 void clearBoard() {
-    for (auto& c : board) c = wallCell;
+    for (auto& c : board)
+        c = wallCell;
     for (int col = 1; col <= 10; ++col)
-        for (int row = 0; row <= 5; ++row) board[cellOf(col, row)] = emptyCell;
+        for (int row = 0; row <= 5; ++row)
+            board[cellOf(col, row)] = emptyCell;
 }
 
-std::int16_t findEmptyCell() { return findEmptyCellFrom(8); }
+std::int16_t findEmptyCell() {
+    return findEmptyCellFrom(8);
+}
 
 // Only the four non-anchor cells are read, in stored order, stopping at the
 // first occupied one. An index past the end of the array counts as a wall:
@@ -29,9 +33,13 @@ bool fitsAt() {
     return true;
 }
 
-void putPiece() { writePlacement(targetCell, curOrient, curPiece); }
+void putPiece() {
+    writePlacement(targetCell, curOrient, curPiece);
+}
 
-void takePiece() { writePlacement(targetCell, curOrient, emptyCell); }
+void takePiece() {
+    writePlacement(targetCell, curOrient, emptyCell);
+}
 
 std::int16_t globalOrient(std::int16_t p) {
     return static_cast<std::int16_t>(orientBase[p] + pieces[p].orient);

@@ -25,8 +25,10 @@ void initSolver() {
     answerCount = 0;
     fixedCount = 0;
     depth = 1;
-    for (int i = 0; i <= pieceCount + 1; ++i) cellStack[i] = orientStack[i] = 0;
-    for (auto& u : pieceUsed) u = 0;
+    for (int i = 0; i <= pieceCount + 1; ++i)
+        cellStack[i] = orientStack[i] = 0;
+    for (auto& u : pieceUsed)
+        u = 0;
     solveState = stFresh;
     breakReq = false;
 }
@@ -37,7 +39,8 @@ void showAnswerCount(bool complete) {
     (void)ec; // a 16-bit count always fits
     const char suffix[] = " : complete!";
     if (complete)
-        for (const char* s = suffix; *s;) *end++ = *s++;
+        for (const char* s = suffix; *s;)
+            *end++ = *s++;
     *end = '\0';
     callHook(hooks.setAnswerText, static_cast<const char*>(text));
 }
@@ -75,7 +78,8 @@ inline bool freeAt(int cell, int orient) {
 
 constexpr OrientSet orientsOf(int piece) {
     OrientSet set = 0;
-    for (int o = orientBase[piece] + 1; o <= orientBase[piece + 1]; ++o) set |= OrientSet{1} << o;
+    for (int o = orientBase[piece] + 1; o <= orientBase[piece + 1]; ++o)
+        set |= OrientSet{1} << o;
     return set;
 }
 

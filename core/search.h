@@ -15,8 +15,9 @@ constexpr std::uint8_t foundSolution = 1;
 constexpr std::uint8_t searchComplete = 2;
 constexpr std::uint8_t searchBroken = 3;
 
-extern std::int16_t depth;                    // next free slot, 1-based
-extern std::int16_t cellStack[pieceCount + 2];   // [1..13]; slot 13 only ever holds a cell nobody reads
+extern std::int16_t depth; // next free slot, 1-based
+extern std::int16_t
+    cellStack[pieceCount + 2]; // [1..13]; slot 13 only ever holds a cell nobody reads
 extern std::int16_t orientStack[pieceCount + 2]; // [1..13]
 extern std::uint8_t pieceUsed[pieceCount + 1];   // [1..12], 1 while the piece is on the board
 extern std::int16_t fixedCount;

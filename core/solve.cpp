@@ -41,7 +41,9 @@ std::uint8_t solveCommand() {
     return r;
 }
 
-void breakCommand() { breakReq = true; }
+void breakCommand() {
+    breakReq = true;
+}
 
 bool breakKeyDown(std::uint16_t virtualKey, bool ctrlHeld) {
     const std::uint16_t low = virtualKey & 0xFF;
@@ -50,7 +52,9 @@ bool breakKeyDown(std::uint16_t virtualKey, bool ctrlHeld) {
     return true;
 }
 
-void resetCommand() { resetPuzzle(); }
+void resetCommand() {
+    resetPuzzle();
+}
 
 void quitCommand() {
     soundOn = true;

@@ -12,13 +12,13 @@ constexpr QRgb rgbFromBgr(std::uint32_t bgr) {
 }
 
 class Brush {
-public:
+  public:
     Brush() = default;
     explicit Brush(std::uint32_t bgr) : color_(rgbFromBgr(bgr)) {}
     void setColor(std::uint32_t bgr) { color_ = QColor(rgbFromBgr(bgr)); }
     const QColor& color() const { return color_; }
 
-private:
+  private:
     QColor color_;
 };
 

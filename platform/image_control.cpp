@@ -20,19 +20,25 @@ QImage& ImageControl::canvas() {
 void ImageControl::fillRects(const QRegion& r, const QColor& c) {
     QPainter p(&canvas());
     if (xorMode_) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    for (const QRect& rect : r) p.fillRect(rect, c);
+    for (const QRect& rect : r)
+        p.fillRect(rect, c);
     dirty_ |= r.boundingRect();
 }
 
-void ImageControl::fill(const Region& r, const Brush& b) { fillRects(r.qt(), b.color()); }
+void ImageControl::fill(const Region& r, const Brush& b) {
+    fillRects(r.qt(), b.color());
+}
 
-void ImageControl::frame(const Region& r, const Brush& b) { fillRects(r.innerFrame().qt(), b.color()); }
+void ImageControl::frame(const Region& r, const Brush& b) {
+    fillRects(r.innerFrame().qt(), b.color());
+}
 
 void ImageControl::fillClipped(const Region& r, const Region& clip, const Brush& b) {
     QPainter p(&canvas());
     if (xorMode_) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.setClipRegion(clip.qt());
-    for (const QRect& rect : r.qt()) p.fillRect(rect, b.color());
+    for (const QRect& rect : r.qt())
+        p.fillRect(rect, b.color());
     dirty_ |= r.qt().boundingRect() & clip.qt().boundingRect();
 }
 
@@ -47,7 +53,8 @@ void ImageControl::paintEvent(QPaintEvent* e) {
     const QImage& img = canvas();
     p.drawImage(e->rect().topLeft(), img, e->rect());
     // Around the picture, when the window is larger than it, the widget's own colour.
-    for (const QRect& r : QRegion(e->rect()).subtracted(img.rect())) p.fillRect(r, palette().window());
+    for (const QRect& r : QRegion(e->rect()).subtracted(img.rect()))
+        p.fillRect(r, palette().window());
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* e) {

@@ -13,7 +13,7 @@ namespace kavelo {
 
 class ImageControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ImageControl(QWidget* parent = nullptr);
 
     // The bitmap; the first call makes it at the widget's current size.
@@ -32,20 +32,20 @@ public:
     // Puts what was painted since the last call on the screen before returning.
     void repaintNow();
 
-signals:
+  signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
     void doubleClicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-private:
+  private:
     void fillRects(const QRegion& r, const QColor& c);
 
     QImage image_;

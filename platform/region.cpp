@@ -17,7 +17,9 @@ bool Region::setIntersection(const Region& a, const Region& b) {
     return !r_.isEmpty();
 }
 
-void Region::setDifference(const Region& a, const Region& b) { r_ = a.r_.subtracted(b.r_); }
+void Region::setDifference(const Region& a, const Region& b) {
+    r_ = a.r_.subtracted(b.r_);
+}
 
 Region Region::innerFrame() const {
     const QRegion inside = r_.translated(-2, 0) & r_.translated(2, 0) & r_.translated(0, -2) &
@@ -27,7 +29,8 @@ Region Region::innerFrame() const {
 
 long long pixelCount(const Region& r) {
     long long n = 0;
-    for (const QRect& rect : r.qt()) n += static_cast<long long>(rect.width()) * rect.height();
+    for (const QRect& rect : r.qt())
+        n += static_cast<long long>(rect.width()) * rect.height();
     return n;
 }
 

@@ -9,7 +9,7 @@
 namespace kavelo {
 
 class Region {
-public:
+  public:
     Region() = default;
     explicit Region(const QRegion& r) : r_(r) {}
 
@@ -31,7 +31,7 @@ public:
     const QRegion& qt() const { return r_; }
     friend bool operator==(const Region& a, const Region& b) { return a.r_ == b.r_; }
 
-private:
+  private:
     QRegion r_;
 };
 

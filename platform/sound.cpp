@@ -44,6 +44,8 @@ void playSound(const char* name) {
     e->play();
 }
 
-void setSoundRecorder(void (*recorder)(const char*)) { soundRecorder = recorder; }
+void setSoundRecorder(void (*recorder)(const char*)) {
+    soundRecorder = recorder;
+}
 
 } // namespace kavelo

@@ -29,8 +29,12 @@ constexpr std::uint32_t whiteBgr = 0xFFFFFF;
 constexpr std::uint32_t grayBgr = 0x808080;
 
 // Top-left pixel of a board cell.
-inline std::int32_t cellX(int cell) { return (cell / 8 - 1) * cellSize + boardLeft; }
-inline std::int32_t cellY(int cell) { return (cell % 8) * cellSize + boardTop; }
+inline std::int32_t cellX(int cell) {
+    return (cell / 8 - 1) * cellSize + boardLeft;
+}
+inline std::int32_t cellY(int cell) {
+    return (cell % 8) * cellSize + boardTop;
+}
 
 // Steps 1 and 2 of setting up the scene: the surface cleared to the window
 // colour, and the two scratch regions. The Solve button's own set-up comes next.

@@ -12,7 +12,8 @@ constexpr int anchor = 10; // column 1, row 2: room above and to the left of eve
 
 void markShape(int o, int value) {
     traceGrid[anchor] = value;
-    for (int d : orientOffsets[o]) traceGrid[anchor + d] = value;
+    for (int d : orientOffsets[o])
+        traceGrid[anchor + d] = value;
 }
 } // namespace
 
@@ -52,8 +53,10 @@ void traceOutline(int o) {
 }
 
 void traceAllOutlines() {
-    for (int& g : traceGrid) g = 0;
-    for (int o = 1; o <= orientTotal; ++o) traceOutline(o);
+    for (int& g : traceGrid)
+        g = 0;
+    for (int o = 1; o <= orientTotal; ++o)
+        traceOutline(o);
 }
 
 } // namespace kavelo

@@ -30,9 +30,13 @@ const QRgb teal = qRgb(0, 128, 128);
 const QRgb gray = qRgb(128, 128, 128);
 
 QStringList soundsPlayed;
-void recordSound(const char* name) { soundsPlayed << QString::fromLatin1(name); }
+void recordSound(const char* name) {
+    soundsPlayed << QString::fromLatin1(name);
+}
 
-QRgb cellCentre(const QImage& img, int cell) { return img.pixel(cellX(cell) + 10, cellY(cell) + 10); }
+QRgb cellCentre(const QImage& img, int cell) {
+    return img.pixel(cellX(cell) + 10, cellY(cell) + 10);
+}
 
 } // namespace
 
@@ -60,13 +64,16 @@ class MainWindowTest : public QObject {
                 const int c = cellOf(col, row);
                 const QRgb want = wholeTiling || board[c] != emptyCell ? teal : background;
                 if (cellCentre(img, c) != want)
-                    QFAIL(qPrintable(QString("cell %1 (col %2, row %3) shows the wrong colour").arg(c).arg(col).arg(row)));
+                    QFAIL(qPrintable(QString("cell %1 (col %2, row %3) shows the wrong colour")
+                                         .arg(c)
+                                         .arg(col)
+                                         .arg(row)));
             }
         QCOMPARE(img.pixel(27, 115), gray);
         QCOMPARE(img.pixel(232, 240), gray);
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         registerFontSubstitutes();
         initResources();
@@ -123,7 +130,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("mods");
         QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
     }
     void enterPressesSolve() {
         QFETCH(int, key);
@@ -179,7 +187,8 @@ private slots:
         const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, keypad = Qt::KeypadModifier;
         QTest::newRow("Break item") << true << 0 << Qt::KeyboardModifiers() << true;
         QTest::newRow("Ctrl+C") << false << int(Qt::Key_C) << ctrl << true;
-        QTest::newRow("Ctrl+Shift+C") << false << int(Qt::Key_C) << (ctrl | Qt::ShiftModifier) << true;
+        QTest::newRow("Ctrl+Shift+C")
+            << false << int(Qt::Key_C) << (ctrl | Qt::ShiftModifier) << true;
         QTest::newRow("Ctrl+keypad 3") << false << int(Qt::Key_3) << (ctrl | keypad) << true;
         QTest::newRow("C alone") << false << int(Qt::Key_C) << Qt::KeyboardModifiers() << false;
         QTest::newRow("Ctrl+3") << false << int(Qt::Key_3) << ctrl << false;
@@ -195,8 +204,8 @@ private slots:
         bool running = false, requested = false, stillRunning = false;
         QString labelAtRequest;
         QTimer::singleShot(50, [&] {
-            running = busy && !form->getSolutionBtn->isEnabled() && !form->restartKav->isEnabled() &&
-                      form->cursor().shape() == Qt::WaitCursor;
+            running = busy && !form->getSolutionBtn->isEnabled() &&
+                      !form->restartKav->isEnabled() && form->cursor().shape() == Qt::WaitCursor;
             labelAtRequest = form->Label2->text();
             if (menu)
                 form->Break1->trigger();
@@ -250,7 +259,9 @@ private slots:
         QVERIFY(!shown.isNull());
         QCOMPARE(target, 8); // the first placement is still waiting
         const QPoint origin = form->Image1->mapTo(form, QPoint(0, 0));
-        const auto screenAt = [&](int cell) { return shown.pixel(origin + QPoint(cellX(cell) + 10, cellY(cell) + 10)); };
+        const auto screenAt = [&](int cell) {
+            return shown.pixel(origin + QPoint(cellX(cell) + 10, cellY(cell) + 10));
+        };
         for (int col = 1; col <= 10; ++col)
             for (int row = 0; row <= 5; ++row) {
                 const int c = cellOf(col, row);

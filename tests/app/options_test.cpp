@@ -42,7 +42,9 @@ int placements;
 // Called after each trial placement is drawn (placement number n).
 void (*afterPlacement)(int n) = nullptr;
 
-void recordSound(const char* name) { heard.push_back({name, placements}); }
+void recordSound(const char* name) {
+    heard.push_back({name, placements});
+}
 
 // The painting's animPut, counted.
 void countedAnimPut() {
@@ -53,7 +55,8 @@ void countedAnimPut() {
 
 int countHeard(const char* name) {
     int n = 0;
-    for (const Heard& h : heard) n += h.name == name;
+    for (const Heard& h : heard)
+        n += h.name == name;
     return n;
 }
 
@@ -89,7 +92,9 @@ class OptionsTest : public QObject {
     // already while the main window it belongs to is, so waiting for an
     // active window would not do.)
     static bool hasFocus(QWidget* w) {
-        return QTest::qWaitFor([w] { return w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle(); });
+        return QTest::qWaitFor([w] {
+            return w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle();
+        });
     }
 
     // Gives w the focus as a click into it would, and waits until it has it.
@@ -117,7 +122,7 @@ class OptionsTest : public QObject {
         hooks.animPut = countedAnimPut;
     }
 
-private slots:
+  private slots:
     void initTestCase() {
         registerFontSubstitutes();
         initResources();
@@ -181,8 +186,9 @@ private slots:
     // Tab walks the controls in their order and comes round to OK again.
     void tabOrder() {
         QVERIFY(openOptions());
-        const QList<QWidget*> order = {dlg->OKBtn,      dlg->CancelBtn,  dlg->animeChBox, dlg->soundChBox,
-                                       dlg->waitTrkBar, dlg->PauseChBox, dlg->solBtnFixed, dlg->OKBtn};
+        const QList<QWidget*> order = {dlg->OKBtn,       dlg->CancelBtn,  dlg->animeChBox,
+                                       dlg->soundChBox,  dlg->waitTrkBar, dlg->PauseChBox,
+                                       dlg->solBtnFixed, dlg->OKBtn};
         QCOMPARE(QApplication::focusWidget(), order[0]);
         for (int i = 1; i < order.size(); ++i) {
             typeKey(Qt::Key_Tab);
@@ -240,7 +246,8 @@ private slots:
         QFETCH(bool, ok);
         const Box& b = boxes[which];
         bool settings[4];
-        for (int i = 0; i < 4; ++i) settings[i] = *boxes[i].setting;
+        for (int i = 0; i < 4; ++i)
+            settings[i] = *boxes[i].setting;
         const bool before = *b.setting;
         QVERIFY(openOptions());
         QTest::mouseClick(dlg->*b.box, Qt::LeftButton);
@@ -469,7 +476,8 @@ private slots:
         form->Kavelo1->trigger();
         QVERIFY(hasFocus(about));
         int boxes = 0;
-        for (QWidget* w : QApplication::topLevelWidgets()) boxes += qobject_cast<TAboutForm*>(w) != nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            boxes += qobject_cast<TAboutForm*>(w) != nullptr;
         QCOMPARE(boxes, 1);
 
         QVERIFY(about->close());
@@ -518,7 +526,8 @@ private slots:
     // and a name the program does not carry.
     void playingWithoutAudioDeviceIsSilent() {
         const QWidgetList before = QApplication::topLevelWidgets();
-        for (const char* name : {"click.wav", "restart.wav", "click.wav", "missing.wav"}) playSound(name);
+        for (const char* name : {"click.wav", "restart.wav", "click.wav", "missing.wav"})
+            playSound(name);
         QTest::qWait(50);
         playSound("click.wav");
         QTest::qWait(50);

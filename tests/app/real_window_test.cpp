@@ -24,8 +24,10 @@ QString whatIsWrong(const ScreenShot& s, int ox, int oy) {
     const auto bad = [](const char* what, int x, int y, std::uint32_t got) {
         return QString("%1 at (%2, %3) is %4").arg(what).arg(x).arg(y).arg(got, 6, 16, QChar('0'));
     };
-    for (QPoint p : {QPoint(10, 100), QPoint(480, 200), QPoint(250, 300), QPoint(15, 360), QPoint(300, 240)})
-        if (px(p.x(), p.y()) != background) return bad("window background", p.x(), p.y(), px(p.x(), p.y()));
+    for (QPoint p :
+         {QPoint(10, 100), QPoint(480, 200), QPoint(250, 300), QPoint(15, 360), QPoint(300, 240)})
+        if (px(p.x(), p.y()) != background)
+            return bad("window background", p.x(), p.y(), px(p.x(), p.y()));
     for (int col = 0; col < 10; ++col)
         for (int row = 0; row < 6; ++row) {
             const int x = 30 + 20 * col + 10, y = 118 + 20 * row + 10;
@@ -47,7 +49,7 @@ QString whatIsWrong(const ScreenShot& s, int ox, int oy) {
 class RealWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { QVERIFY2(openScreen(), "no X server: run this under xvfb-run"); }
     void cleanupTestCase() { closeScreen(); }
 
@@ -81,7 +83,8 @@ private slots:
         sendCloseRequest(win.id);
         QVERIFY2(program.waitForFinished(15000), "the program did not end after its close box");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(program.exitCode() == 0, qPrintable(QString("exit status %1\n").arg(program.exitCode()) + report()));
+        QVERIFY2(program.exitCode() == 0,
+                 qPrintable(QString("exit status %1\n").arg(program.exitCode()) + report()));
     }
 };
 

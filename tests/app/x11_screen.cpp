@@ -10,7 +10,9 @@ namespace {
 Display* display;
 
 // A window may go away while we look at it; that is no reason to stop.
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 std::string textProperty(Window w, const char* name) {
     const Atom prop = XInternAtom(display, name, False);
@@ -19,8 +21,8 @@ std::string textProperty(Window w, const char* name) {
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string text;
-    if (XGetWindowProperty(display, w, prop, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, w, prop, 0, 1024, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
         data && format == 8)
         text.assign(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
@@ -36,7 +38,8 @@ Window search(Window w, const std::string& title) {
     unsigned int n = 0;
     Window found = 0;
     if (XQueryTree(display, w, &root, &parent, &children, &n))
-        for (unsigned int i = 0; i < n && !found; ++i) found = search(children[i], title);
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = search(children[i], title);
     if (children) XFree(children);
     return found;
 }
@@ -88,7 +91,8 @@ ScreenShot grabScreen() {
     shot.width = attr.width;
     shot.height = attr.height;
     shot.rgb.resize(std::size_t(shot.width) * shot.height);
-    const int rs = maskShift(img->red_mask), gs = maskShift(img->green_mask), bs = maskShift(img->blue_mask);
+    const int rs = maskShift(img->red_mask), gs = maskShift(img->green_mask),
+              bs = maskShift(img->blue_mask);
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             const unsigned long p = XGetPixel(img, x, y);

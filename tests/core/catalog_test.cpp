@@ -25,8 +25,10 @@ Cells cellsOf(int orient) {
 Cells normalised(Cells c) {
     const int minCol = std::min_element(c.begin(), c.end())->first;
     int minRow = c[0].second;
-    for (auto& [x, y] : c) minRow = std::min(minRow, y);
-    for (auto& [x, y] : c) x -= minCol, y -= minRow;
+    for (auto& [x, y] : c)
+        minRow = std::min(minRow, y);
+    for (auto& [x, y] : c)
+        x -= minCol, y -= minRow;
     std::sort(c.begin(), c.end());
     return c;
 }
@@ -35,7 +37,8 @@ TEST(Catalogue, TablesAgreeWithEachOther) {
     int total = 0;
     for (int p = 1; p <= pieceCount; ++p) {
         EXPECT_EQ(orientBase[p + 1], orientBase[p] + orientCount[p]);
-        for (int o = orientBase[p] + 1; o <= orientBase[p + 1]; ++o) EXPECT_EQ(pieceOfOrient[o], p);
+        for (int o = orientBase[p] + 1; o <= orientBase[p + 1]; ++o)
+            EXPECT_EQ(pieceOfOrient[o], p);
         total += orientCount[p];
     }
     EXPECT_EQ(total, 63);
@@ -50,9 +53,11 @@ TEST(Catalogue, OrientationsAreTheDistinctShapesOfTheirPiece) {
         for (int mirror = 0; mirror < 2; ++mirror) {
             for (int turn = 0; turn < 4; ++turn) {
                 symmetries.insert(normalised(c));
-                for (auto& [x, y] : c) std::tie(x, y) = std::pair(-y, x);
+                for (auto& [x, y] : c)
+                    std::tie(x, y) = std::pair(-y, x);
             }
-            for (auto& [x, y] : c) x = -x;
+            for (auto& [x, y] : c)
+                x = -x;
         }
         EXPECT_EQ(static_cast<int>(symmetries.size()), orientCount[p]) << "piece " << p;
         std::set<Cells> seen;
@@ -87,9 +92,7 @@ TEST_F(Puzzle, FitTestAtTheEdges) {
     } cases[] = {
         {13, 54, false}, // vertical I from the bottom row runs into the wall below column 1
         {85, 55, false}, // horizontal I from the last cell reaches past the array
-        {8, 55, true},
-        {80, 54, true},
-        {8, 51, false}, // reaches above row 0
+        {8, 55, true},   {80, 54, true}, {8, 51, false}, // reaches above row 0
     };
     for (auto c : cases) {
         targetCell = c.cell;
@@ -105,7 +108,8 @@ TEST_F(Puzzle, FitTestAtTheEdges) {
 
 TEST_F(Puzzle, FindEmptyCellScansDownEachColumn) {
     EXPECT_EQ(findEmptyCell(), 8);
-    for (int row = 0; row <= 5; ++row) board[cellOf(1, row)] = 1;
+    for (int row = 0; row <= 5; ++row)
+        board[cellOf(1, row)] = 1;
     EXPECT_EQ(findEmptyCell(), 16);
     for (auto& c : board)
         if (c == emptyCell) c = 2;

@@ -51,10 +51,11 @@ TEST(Cli, FixedPiecesAreKeptAndCounted) {
 }
 
 TEST(Cli, EveryPieceFixedCompletesWithNoSolution) {
-    const CliRun r = runCli({"--fix", "W:1@1,0", "--fix", "N:2@1,1", "--fix", "V:2@1,3", "--fix", "T:3@3,0",
-                          "--fix", "Z:1@3,3", "--fix", "Y:6@4,4", "--fix", "I:2@4,5", "--fix", "X@5,1",
-                          "--fix", "F:4@7,0", "--fix", "U:4@7,2", "--fix", "P:4@8,4", "--fix", "L:5@9,0",
-                          "--first", "5"});
+    const CliRun r =
+        runCli({"--fix",   "W:1@1,0", "--fix",   "N:2@1,1", "--fix",   "V:2@1,3", "--fix",
+                "T:3@3,0", "--fix",   "Z:1@3,3", "--fix",   "Y:6@4,4", "--fix",   "I:2@4,5",
+                "--fix",   "X@5,1",   "--fix",   "F:4@7,0", "--fix",   "U:4@7,2", "--fix",
+                "P:4@8,4", "--fix",   "L:5@9,0", "--first", "5"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "0 : complete!\n");
 }
@@ -91,7 +92,8 @@ TEST(Cli, RefusesBadInput) {
     for (auto const& c : cases) {
         const CliRun r = runCli(c.args);
         std::string shown;
-        for (auto a : c.args) shown += std::string(a) + ' ';
+        for (auto a : c.args)
+            shown += std::string(a) + ' ';
         EXPECT_EQ(r.status, cli::exitUsage) << shown;
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << shown << "-> " << r.err;

@@ -29,7 +29,8 @@ inline std::string boardRows() {
     std::string s;
     for (int row = 0; row <= 5; ++row) {
         if (row) s += ',';
-        for (int col = 1; col <= 10; ++col) s += pieceLetter[board[cellOf(col, row)]];
+        for (int col = 1; col <= 10; ++col)
+            s += pieceLetter[board[cellOf(col, row)]];
     }
     return s;
 }
@@ -41,7 +42,7 @@ inline void fixPiece(std::int16_t p, std::int16_t orient, std::int16_t cell) {
 }
 
 class Puzzle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetPuzzleWorld(); }
     void TearDown() override { hooks = Hooks{}; }
 };

@@ -15,12 +15,14 @@ using Stack = std::array<std::int16_t, 12>;
 
 Stack orients() {
     Stack s;
-    for (int i = 0; i < 12; ++i) s[i] = orientStack[i + 1];
+    for (int i = 0; i < 12; ++i)
+        s[i] = orientStack[i + 1];
     return s;
 }
 Stack cells() {
     Stack s;
-    for (int i = 0; i < 12; ++i) s[i] = cellStack[i + 1];
+    for (int i = 0; i < 12; ++i)
+        s[i] = cellStack[i + 1];
     return s;
 }
 
@@ -60,8 +62,7 @@ void attachWindow() {
 
 const Stack firstOrients{2, 15, 43, 8, 10, 39, 55, 1, 25, 33, 59, 50};
 const Stack firstCells{8, 9, 11, 24, 27, 36, 37, 41, 56, 58, 68, 72};
-const char* const firstBoard =
-    "WWTTTXFFLL,NWWTXXXFFL,NNWTZXUFUL,VNZZZYUUUL,VNZYYYYPPP,VVVIIIIIPP";
+const char* const firstBoard = "WWTTTXFFLL,NWWTXXXFFL,NNWTZXUFUL,VNZZZYUUUL,VNZYYYYPPP,VVVIIIIIPP";
 
 TEST_F(Puzzle, FirstAndSecondSolutions) {
     attachWindow();
@@ -101,8 +102,12 @@ TEST_F(Puzzle, PauseOffCountsEveryTiling) {
     EXPECT_TRUE(window.busyWhilePumping);
     EXPECT_TRUE(window.solveDisabledWhilePumping);
     EXPECT_EQ(window.animPuts, 0);
-    EXPECT_EQ(boardRows(), std::string(6 * 10 + 5, '.').replace(10, 1, ",").replace(21, 1, ",")
-                               .replace(32, 1, ",").replace(43, 1, ",").replace(54, 1, ","));
+    EXPECT_EQ(boardRows(), std::string(6 * 10 + 5, '.')
+                               .replace(10, 1, ",")
+                               .replace(21, 1, ",")
+                               .replace(32, 1, ",")
+                               .replace(43, 1, ",")
+                               .replace(54, 1, ","));
 
     // Complete stays complete until a reset.
     pauseOn = true;
@@ -228,8 +233,10 @@ TEST_F(Puzzle, BreakKeys) {
         std::uint16_t key;
         bool ctrl, breaks;
     } cases[] = {
-        {vkC, true, true}, {vkNumpad3, true, true}, {0x0143, true, true}, // only the low byte counts
-        {vkC, false, false}, {0x44, true, false}, {0x33, true, false},
+        {vkC, true, true},    {vkNumpad3, true, true},
+        {0x0143, true, true}, // only the low byte counts
+        {vkC, false, false},  {0x44, true, false},
+        {0x33, true, false},
     };
     for (auto c : cases) {
         breakReq = false;

@@ -15,7 +15,9 @@ namespace {
 
 const QRgb background = qRgb(172, 216, 154);
 
-Region square(int x, int y, int side = 20) { return Region::rect(x, y, x + side, y + side); }
+Region square(int x, int y, int side = 20) {
+    return Region::rect(x, y, x + side, y + side);
+}
 
 Region polygonOf(std::initializer_list<QPoint> pts) {
     const std::vector<QPoint> v(pts);
@@ -36,15 +38,17 @@ QSet<QPair<int, int>> pixelsOf(const Region& r, const QRect& around) {
 class PlatformTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // A rectangle or polygon with corners 0 and 20 covers pixels 0..19 and no more,
     // whatever way it was made, collinear corners included.
     void coverageIsHalfOpen_data() {
         QTest::addColumn<Region>("region");
         QTest::addColumn<QRect>("pixels");
         QTest::newRow("rectangle") << Region::rect(0, 0, 20, 20) << QRect(0, 0, 20, 20);
-        QTest::newRow("moved rectangle") << Region::rect(30, 118, 230, 238) << QRect(30, 118, 200, 120);
-        QTest::newRow("polygon") << polygonOf({{0, 0}, {20, 0}, {20, 20}, {0, 20}}) << QRect(0, 0, 20, 20);
+        QTest::newRow("moved rectangle")
+            << Region::rect(30, 118, 230, 238) << QRect(30, 118, 200, 120);
+        QTest::newRow("polygon") << polygonOf({{0, 0}, {20, 0}, {20, 20}, {0, 20}})
+                                 << QRect(0, 0, 20, 20);
         QTest::newRow("polygon with collinear corners")
             << polygonOf({{0, 0}, {20, 0}, {20, 20}, {20, 40}, {20, 60}, {0, 60}, {0, 40}, {0, 20}})
             << QRect(0, 0, 20, 60);
@@ -58,14 +62,17 @@ private slots:
         QSet<QPair<int, int>> expected;
         if (pixels.isValid()) {
             for (int y = pixels.top(); y <= pixels.bottom(); ++y)
-                for (int x = pixels.left(); x <= pixels.right(); ++x) expected.insert({x, y});
+                for (int x = pixels.left(); x <= pixels.right(); ++x)
+                    expected.insert({x, y});
         } else {
             // The step shape: a 20 x 20 square at the origin and a 20 x 40 bar right of it,
             // reaching 20 above the origin.
             for (int y = 0; y < 20; ++y)
-                for (int x = 0; x < 20; ++x) expected.insert({x, y});
+                for (int x = 0; x < 20; ++x)
+                    expected.insert({x, y});
             for (int y = -20; y < 20; ++y)
-                for (int x = 20; x < 40; ++x) expected.insert({x, y});
+                for (int x = 20; x < 40; ++x)
+                    expected.insert({x, y});
         }
         QCOMPARE(pixelsOf(region, around), expected);
         QCOMPARE(pixelCount(region), static_cast<long long>(expected.size()));
@@ -85,7 +92,8 @@ private slots:
         QTest::newRow("one pixel") << square(0, 0) << square(19, 19) << 1LL;
         QTest::newRow("same") << square(5, 5) << square(5, 5) << 400LL;
         QTest::newRow("polygon against its own neighbour")
-            << polygonOf({{0, 0}, {20, 0}, {20, 20}, {20, 40}, {0, 40}, {0, 20}}) << square(20, 20) << 0LL;
+            << polygonOf({{0, 0}, {20, 0}, {20, 20}, {20, 40}, {0, 40}, {0, 20}}) << square(20, 20)
+            << 0LL;
     }
     void intersectionEmptiness() {
         QFETCH(Region, a);
@@ -117,7 +125,8 @@ private slots:
         for (int y = 10; y < 30; ++y)
             for (int x = 10; x < 30; ++x) {
                 const bool edge = x < 12 || x > 27 || y < 12 || y > 27;
-                QVERIFY2(band.contains(x, y) == edge, qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+                QVERIFY2(band.contains(x, y) == edge,
+                         qPrintable(QString("(%1, %2)").arg(x).arg(y)));
             }
         QVERIFY(!band.contains(9, 10) && !band.contains(30, 10) && !band.contains(10, 30));
 
@@ -126,7 +135,8 @@ private slots:
         const Region dband = domino.innerFrame();
         QCOMPARE(pixelCount(dband), 800LL - 36 * 16);
         QVERIFY(!dband.contains(19, 10) && !dband.contains(20, 10));
-        QVERIFY(dband.contains(0, 10) && dband.contains(1, 10) && dband.contains(38, 10) && dband.contains(39, 10));
+        QVERIFY(dband.contains(0, 10) && dband.contains(1, 10) && dband.contains(38, 10) &&
+                dband.contains(39, 10));
 
         // An L: the band turns the inside corner too.
         const Region ell = polygonOf({{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}});
@@ -144,7 +154,8 @@ private slots:
         image.resize(100, 100);
         QCOMPARE(image.canvas().size(), QSize(37, 23));
         QVERIFY(image.pointVisible(0, 0) && image.pointVisible(36, 22));
-        QVERIFY(!image.pointVisible(37, 0) && !image.pointVisible(0, 23) && !image.pointVisible(-1, 5));
+        QVERIFY(!image.pointVisible(37, 0) && !image.pointVisible(0, 23) &&
+                !image.pointVisible(-1, 5));
     }
 
     void fillAndFramePaintExactlyTheirPixels() {
@@ -158,7 +169,8 @@ private slots:
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 60; ++x) {
                 QRgb want = before.pixel(x, y);
-                if (sq.contains(x, y)) want = sq.innerFrame().contains(x, y) ? qRgb(0, 0, 0) : qRgb(0, 128, 128);
+                if (sq.contains(x, y))
+                    want = sq.innerFrame().contains(x, y) ? qRgb(0, 0, 0) : qRgb(0, 128, 128);
                 QCOMPARE(image.canvas().pixel(x, y), want);
             }
     }
@@ -184,7 +196,8 @@ private slots:
         image.resize(80, 60);
         QImage& c = image.canvas();
         for (int y = 0; y < c.height(); ++y)
-            for (int x = 0; x < c.width(); ++x) c.setPixel(x, y, qRgb(x * 3, y * 4, (x * y) & 0xFF));
+            for (int x = 0; x < c.width(); ++x)
+                c.setPixel(x, y, qRgb(x * 3, y * 4, (x * y) & 0xFF));
         const QImage before = c.copy();
         const Region box = square(5, 5, 70);
         const Region outline = box.innerFrame();
@@ -195,7 +208,9 @@ private slots:
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) {
                 const QRgb was = before.pixel(x, y);
-                const QRgb want = outline.contains(x, y) ? qRgb(255 - qRed(was), 255 - qGreen(was), 255 - qBlue(was)) : was;
+                const QRgb want = outline.contains(x, y)
+                                      ? qRgb(255 - qRed(was), 255 - qGreen(was), 255 - qBlue(was))
+                                      : was;
                 QCOMPARE(c.pixel(x, y), want);
             }
         image.frame(box, white);
@@ -239,7 +254,10 @@ private slots:
         image.show();
         QVERIFY(QTest::qWaitForWindowExposed(&image));
         const auto onScreen = [&](int x, int y) {
-            return QGuiApplication::primaryScreen()->grabWindow(image.winId()).toImage().pixel(x, y);
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(image.winId())
+                .toImage()
+                .pixel(x, y);
         };
         QCOMPARE(onScreen(30, 20), background);
 

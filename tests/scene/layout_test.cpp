@@ -7,7 +7,7 @@ using namespace kavelo::testing;
 class LayoutTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     // The board sits 50 pixels below the title panel's height; the frame is a
     // 4-pixel ring around it.
     void boardAndFrame_data() {
@@ -23,9 +23,10 @@ private slots:
         QCOMPARE(int(boardLeft), 30);
         QCOMPARE(int(boardTop), top);
         QCOMPARE(int(frameWidth), 4);
-        QVERIFY(sameRegion(boardRgn, QRegion(30, top, 200, 120)));          // x 30..229
-        QVERIFY(sameRegion(outerRgn, QRegion(26, top - 4, 208, 128)));      // x 26..233
-        QVERIFY(sameRegion(frameRgn, QRegion(26, top - 4, 208, 128).subtracted(QRegion(30, top, 200, 120))));
+        QVERIFY(sameRegion(boardRgn, QRegion(30, top, 200, 120)));     // x 30..229
+        QVERIFY(sameRegion(outerRgn, QRegion(26, top - 4, 208, 128))); // x 26..233
+        QVERIFY(sameRegion(frameRgn,
+                           QRegion(26, top - 4, 208, 128).subtracted(QRegion(30, top, 200, 120))));
         QVERIFY(outerRgn.contains(30, top) && outerRgn.contains(229, top + 119));
         QVERIFY(!frameRgn.contains(30, top) && !frameRgn.contains(229, top + 119));
         QVERIFY(frameRgn.contains(26, top - 4) && frameRgn.contains(233, top + 123));
@@ -100,7 +101,8 @@ private slots:
         QCOMPARE(canvas().size(), QSize(501, 369));
         for (int y = 0; y < canvas().height(); ++y)
             for (int x = 0; x < canvas().width(); ++x)
-                if (canvas().pixel(x, y) != bg) QFAIL(qPrintable(QString("(%1, %2) not cleared").arg(x).arg(y)));
+                if (canvas().pixel(x, y) != bg)
+                    QFAIL(qPrintable(QString("(%1, %2) not cleared").arg(x).arg(y)));
         QCOMPARE(pieceBrush.color().rgb(), teal);
         QCOMPARE(edgeBrush.color().rgb(), black);
         QCOMPARE(fixedBrush.color().rgb(), blue);

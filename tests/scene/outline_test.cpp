@@ -11,7 +11,7 @@ using Points = QList<QPoint>;
 class OutlineTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { freshScene(); }
 
     // Region o is exactly the five 20 x 20 squares, origin at the anchor's
@@ -31,11 +31,13 @@ private slots:
                 const QPoint a = tracePoints[k], b = tracePoints[(k + 1) % n];
                 const QPoint step = b - a;
                 QVERIFY2(step.manhattanLength() == 20 && (step.x() == 0 || step.y() == 0), what);
-                twiceArea += static_cast<long long>(a.x()) * b.y() - static_cast<long long>(b.x()) * a.y();
+                twiceArea +=
+                    static_cast<long long>(a.x()) * b.y() - static_cast<long long>(b.x()) * a.y();
             }
             // Positive with y growing downwards: clockwise on the screen.
             QVERIFY2(twiceArea == 2 * 2000, what);
-            for (int i = 0; i < boardCells; ++i) QVERIFY2(traceGrid[i] == 0, what);
+            for (int i = 0; i < boardCells; ++i)
+                QVERIFY2(traceGrid[i] == 0, what);
         }
         QVERIFY(sameRegion(orientRgn[orientTotal], squaresOf(orientTotal, 0, 0)));
     }
@@ -44,17 +46,16 @@ private slots:
         QTest::addColumn<int>("orient");
         QTest::addColumn<Points>("corners");
         QTest::newRow("1 X") << 1
-                             << Points{{0, 0}, {20, 0}, {20, -20}, {40, -20}, {40, 0}, {60, 0},
-                                       {60, 20}, {40, 20}, {40, 40}, {20, 40}, {20, 20}, {0, 20}};
-        QTest::newRow("51 L reaching up") << 51
-                                          << Points{{0, 0}, {20, 0}, {20, -20}, {20, -40}, {20, -60}, {40, -60},
-                                                    {40, -40}, {40, -20}, {40, 0}, {40, 20}, {20, 20}, {0, 20}};
-        QTest::newRow("54 upright I") << 54
-                                      << Points{{0, 0}, {20, 0}, {20, 20}, {20, 40}, {20, 60}, {20, 80},
-                                                {20, 100}, {0, 100}, {0, 80}, {0, 60}, {0, 40}, {0, 20}};
-        QTest::newRow("56 P") << 56
-                              << Points{{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {40, 60}, {20, 60},
-                                        {0, 60}, {0, 40}, {0, 20}};
+                             << Points{{0, 0},   {20, 0},  {20, -20}, {40, -20}, {40, 0},  {60, 0},
+                                       {60, 20}, {40, 20}, {40, 40},  {20, 40},  {20, 20}, {0, 20}};
+        QTest::newRow("51 L reaching up")
+            << 51 << Points{{0, 0},    {20, 0},   {20, -20}, {20, -40}, {20, -60}, {40, -60},
+                            {40, -40}, {40, -20}, {40, 0},   {40, 20},  {20, 20},  {0, 20}};
+        QTest::newRow("54 upright I")
+            << 54 << Points{{0, 0},    {20, 0},  {20, 20}, {20, 40}, {20, 60}, {20, 80},
+                            {20, 100}, {0, 100}, {0, 80},  {0, 60},  {0, 40},  {0, 20}};
+        QTest::newRow("56 P") << 56 << Points{{0, 0},   {20, 0},  {20, 20}, {40, 20}, {40, 40},
+                                              {40, 60}, {20, 60}, {0, 60},  {0, 40},  {0, 20}};
     }
     void tracedCorners() {
         QFETCH(int, orient);
@@ -71,7 +72,8 @@ private slots:
         for (int oa = 1; oa <= orientTotal; ++oa) {
             a = orientAt(oa, 100, 100);
             std::set<std::pair<int, int>> cellsA;
-            for (QPoint c : cellsOf(oa)) cellsA.insert({c.x(), c.y()});
+            for (QPoint c : cellsOf(oa))
+                cellsA.insert({c.x(), c.y()});
             for (int ob = 1; ob <= orientTotal; ++ob)
                 for (int dc = -2; dc <= 2; ++dc)
                     for (int dr = -2; dr <= 2; ++dr) {
@@ -79,13 +81,17 @@ private slots:
                         for (QPoint c : cellsOf(ob)) {
                             const int col = c.x() + dc, row = c.y() + dr;
                             shares |= cellsA.count({col, row}) > 0;
-                            touches |= cellsA.count({col - 1, row}) || cellsA.count({col + 1, row}) ||
+                            touches |= cellsA.count({col - 1, row}) ||
+                                       cellsA.count({col + 1, row}) ||
                                        cellsA.count({col, row - 1}) || cellsA.count({col, row + 1});
                         }
                         b = orientAt(ob, 100 + 20 * dc, 100 + 20 * dr);
                         if (common.setIntersection(a, b) != shares)
                             QFAIL(qPrintable(QString("orientations %1 and %2 at (%3, %4): %5")
-                                                 .arg(oa).arg(ob).arg(dc).arg(dr)
+                                                 .arg(oa)
+                                                 .arg(ob)
+                                                 .arg(dc)
+                                                 .arg(dr)
                                                  .arg(shares ? "share a cell, no pixel in common"
                                                              : "share no cell, but pixels")));
                         overlapping += shares;
@@ -97,9 +103,11 @@ private slots:
 
     // The scratch grid starts clean whatever it held, and ends clean.
     void traceGridIsClearedBeforeAndAfter() {
-        for (int& g : traceGrid) g = 1;
+        for (int& g : traceGrid)
+            g = 1;
         traceAllOutlines();
-        for (int i = 0; i < boardCells; ++i) QCOMPARE(traceGrid[i], 0);
+        for (int i = 0; i < boardCells; ++i)
+            QCOMPARE(traceGrid[i], 0);
         QVERIFY(sameRegion(orientRgn[1], squaresOf(1, 0, 0)));
     }
 };

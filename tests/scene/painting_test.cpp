@@ -31,7 +31,7 @@ const char* lastSound;
 class PaintingTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { freshScene(); }
     void cleanup() { hooks = Hooks{}; }
 
@@ -61,13 +61,15 @@ private slots:
                 QCOMPARE(img.pixel(x + 10, y + 10), teal);
                 if (col < 10) { // the seam on the right
                     const QRgb seam = board[c] != board[c + 8] ? black : teal;
-                    for (int dx : {-2, -1, 0, 1}) QCOMPARE(img.pixel(x + 20 + dx, y + 10), seam);
+                    for (int dx : {-2, -1, 0, 1})
+                        QCOMPARE(img.pixel(x + 20 + dx, y + 10), seam);
                     QCOMPARE(img.pixel(x + 17, y + 10), teal);
                     QCOMPARE(img.pixel(x + 22, y + 10), teal);
                 }
                 if (row < 5) { // the seam below
                     const QRgb seam = board[c] != board[c + 1] ? black : teal;
-                    for (int dy : {-2, -1, 0, 1}) QCOMPARE(img.pixel(x + 10, y + 20 + dy), seam);
+                    for (int dy : {-2, -1, 0, 1})
+                        QCOMPARE(img.pixel(x + 10, y + 20 + dy), seam);
                 }
             }
         QCOMPARE(img.pixel(26, 114), gray);
@@ -97,7 +99,8 @@ private slots:
         for (std::int16_t p = 1; p <= pieceCount; ++p) {
             QCOMPARE(QPoint(pieces[p].x, pieces[p].y), QPoint(pieces[p].homeX, pieces[p].homeY));
             QCOMPARE(int(pieces[p].orient), p == 3 ? 2 : 1);
-            QVERIFY(sameRegion(*pieces[p].rgn, squaresOf(globalOrient(p), pieces[p].homeX, pieces[p].homeY)));
+            QVERIFY(sameRegion(*pieces[p].rgn,
+                               squaresOf(globalOrient(p), pieces[p].homeX, pieces[p].homeY)));
             paintShape(want, *pieces[p].rgn, teal);
         }
         KAVELO_COMPARE_IMAGES(canvas(), want);
@@ -196,7 +199,8 @@ private slots:
         place(6, 16, 200); // F, touching Z along edges only
         pieces[3].fill = &fixedBrush;
         image1->fill(frameRgn, frameBrush);
-        for (int p : {5, 3, 4, 6}) drawPiece(p);
+        for (int p : {5, 3, 4, 6})
+            drawPiece(p);
         canvas().setPixel(95, 180, marker); // on T, away from Z
         canvas().setPixel(25, 230, marker); // on F
 
@@ -227,7 +231,8 @@ private slots:
     void redrawOverlapsOfALonePiecePaintsNothing() {
         image1->fill(frameRgn, frameBrush);
         place(7, 400, 300);
-        for (int p = 1; p <= pieceCount; ++p) drawPiece(p);
+        for (int p = 1; p <= pieceCount; ++p)
+            drawPiece(p);
         erasePiece(7);
         const QImage before = canvas().copy();
         redrawOverlaps(7);
@@ -245,7 +250,8 @@ private slots:
         place(2, cellX(fixedAt), cellY(fixedAt));
         place(5, cellX(cellOf(7, 1)), cellY(cellOf(7, 1)));
         place(9, cellX(cellOf(5, 4)), cellY(cellOf(5, 4))); // V, reaching below the board
-        for (int p : {1, 2, 5, 9}) drawPiece(p);
+        for (int p : {1, 2, 5, 9})
+            drawPiece(p);
         const QImage before = canvas().copy();
 
         redrawBoard();

@@ -46,7 +46,9 @@ inline void freshScene(int panelHeight = 68) {
     soundOn = false;
 }
 
-inline QImage& canvas() { return image1->canvas(); }
+inline QImage& canvas() {
+    return image1->canvas();
+}
 
 // The cells of orientation o as (column, row) steps from its anchor.
 inline std::vector<QPoint> cellsOf(int o) {
@@ -61,7 +63,8 @@ inline std::vector<QPoint> cellsOf(int o) {
 // The five cell squares of orientation o with the anchor's top-left at (x, y).
 inline QRegion squaresOf(int o, int x, int y) {
     QRegion r;
-    for (QPoint c : cellsOf(o)) r += QRect(x + c.x() * 20, y + c.y() * 20, 20, 20);
+    for (QPoint c : cellsOf(o))
+        r += QRect(x + c.x() * 20, y + c.y() * 20, 20, 20);
     return r;
 }
 
@@ -72,12 +75,15 @@ inline Region orientAt(int o, int x, int y) {
     return r;
 }
 
-inline bool sameRegion(const Region& a, const QRegion& b) { return a.qt().xored(b).isEmpty(); }
+inline bool sameRegion(const Region& a, const QRegion& b) {
+    return a.qt().xored(b).isEmpty();
+}
 
 // Whether a pixel of r lies within two pixels of r's edge, going left, right, up or down.
 inline bool nearEdge(const Region& r, int x, int y) {
     for (int d : {1, 2})
-        if (!r.contains(x - d, y) || !r.contains(x + d, y) || !r.contains(x, y - d) || !r.contains(x, y + d))
+        if (!r.contains(x - d, y) || !r.contains(x + d, y) || !r.contains(x, y - d) ||
+            !r.contains(x, y + d))
             return true;
     return false;
 }
@@ -114,14 +120,15 @@ inline QString firstDifference(const QImage& got, const QImage& want) {
 inline int changedPixels(const QImage& a, const QImage& b) {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
     return n;
 }
 
-#define KAVELO_COMPARE_IMAGES(got, want)                                                   \
-    do {                                                                                   \
-        const QString diff_ = kavelo::testing::firstDifference((got), (want));             \
-        QVERIFY2(diff_.isEmpty(), qPrintable(diff_));                                      \
+#define KAVELO_COMPARE_IMAGES(got, want)                                                           \
+    do {                                                                                           \
+        const QString diff_ = kavelo::testing::firstDifference((got), (want));                     \
+        QVERIFY2(diff_.isEmpty(), qPrintable(diff_));                                              \
     } while (false)
 
 } // namespace kavelo::testing
