@@ -2,15 +2,7 @@
 
 #include <QStringList>
 
-static void initKaveloResources() {
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace kavelo {
-
-void initResources() {
-    initKaveloResources();
-}
 
 void registerFontSubstitutes() {
     QFont::insertSubstitutions("MS PGothic", QStringList() << "IPAPGothic"

@@ -7,8 +7,6 @@
 namespace kavelo {
 
 void registerFontSubstitutes();
-// Makes the program's embedded files (icon, sounds) reachable under ":/".
-void initResources();
 QFont windowFont(int pixelHeight); // "MS PGothic"
 QFont titleFont();                 // "MS Mincho", 37 px, bold
 

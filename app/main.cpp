@@ -1,19 +1,15 @@
 #include <QApplication>
-#include <QIcon>
 #include <QScreen>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
-#include "app/fonts.h"
+#include "app/application.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Kavelo");
-    kavelo::initResources();
-    QApplication::setWindowIcon(QIcon(":/kavelo.png"));
-    kavelo::registerFontSubstitutes();
+    kavelo::prepareApplication();
 
     // The main window runs its first search while it is still hidden.
     kavelo::TForm1 form1;

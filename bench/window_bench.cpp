@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "app/fonts.h"
+#include "app/application.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
@@ -50,8 +50,7 @@ double breakLatency(TForm1& form, int afterMs, void (*request)(TForm1&)) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    registerFontSubstitutes();
-    initResources();
+    prepareApplication();
     TForm1 form;
     form.show();
     QApplication::processEvents();

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "app/Unit1.h"
-#include "app/fonts.h"
+#include "app/application.h"
 #include "core/catalog.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -75,8 +75,7 @@ class MainWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        registerFontSubstitutes();
-        initResources();
+        prepareApplication();
     }
 
     // A window as the program opens it: created (with its first search), then shown.

@@ -17,7 +17,7 @@
 
 #include "app/Unit1.h"
 #include "app/aboutbox.h"
-#include "app/fonts.h"
+#include "app/application.h"
 #include "app/options.h"
 #include "core/hooks.h"
 #include "core/search.h"
@@ -124,8 +124,7 @@ class OptionsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        registerFontSubstitutes();
-        initResources();
+        prepareApplication();
     }
 
     // The forms in the order the program makes them: the main window (with its

@@ -1,0 +1,22 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "app/fonts.h"
+
+// Resource initialisation has to happen outside any namespace.
+static void initKaveloResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace kavelo {
+
+void prepareApplication() {
+    QApplication::setApplicationName("Kavelo");
+    initKaveloResources();
+    QApplication::setWindowIcon(QIcon(":/kavelo.png"));
+    registerFontSubstitutes();
+}
+
+} // namespace kavelo

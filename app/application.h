@@ -1,0 +1,11 @@
+// What the application needs before its first window: its name and icon, the
+// embedded files (icon, sounds) under ":/", and the stand-ins for the
+// typefaces the windows ask for. The program, its tests and its timing run
+// all start this way.
+#pragma once
+
+namespace kavelo {
+
+void prepareApplication();
+
+} // namespace kavelo
