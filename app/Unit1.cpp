@@ -18,8 +18,10 @@
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "placement/placement.h"
 #include "platform/events.h"
 #include "platform/image_control.h"
+#include "platform/mouse_relay.h"
 #include "platform/sound.h"
 #include "scene/layout.h"
 #include "scene/painting.h"
@@ -111,10 +113,29 @@ void TForm1::createControls() {
     connect(getSolutionBtn, &QPushButton::clicked, this, [this] { getSolutionBtnClick(); });
     connect(showData, &QPushButton::clicked, this, [this] { showDataClick(); });
     connect(initKavState, &QPushButton::clicked, this, [this] { initKavStateClick(); });
-    // A right-button release on the surface opens the options, also while a search runs.
-    connect(Image1, &ImageControl::mouseReleased, this, [this](Qt::MouseButton button) {
-        if (button == Qt::RightButton) Option1Click();
-    });
+    // The mouse on the surface moves and turns pieces. A right-button release
+    // opens the options instead, also while a search runs.
+    connect(Image1, &ImageControl::mousePressed, this,
+            [](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                Image1MouseDown(button, x, y);
+            });
+    connect(Image1, &ImageControl::mouseMoved, this,
+            [](Qt::MouseButtons held, Qt::KeyboardModifiers, int x, int y) {
+                Image1MouseMove(held, x, y);
+            });
+    connect(Image1, &ImageControl::mouseReleased, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                if (button == Qt::RightButton)
+                    Option1Click();
+                else
+                    Image1MouseUp(button, x, y);
+            });
+    connect(Image1, &ImageControl::doubleClicked, this, [] { Image1DblClick(); });
+    // The Solve button can be dragged elsewhere, and still works as a button.
+    auto* solveMouse = new MouseRelay(getSolutionBtn);
+    connect(solveMouse, &MouseRelay::pressed, this, &getSolutionBtnMouseDown);
+    connect(solveMouse, &MouseRelay::moved, this, &getSolutionBtnMouseMove);
+    connect(solveMouse, &MouseRelay::released, this, &getSolutionBtnMouseUp);
     getSolutionBtn->setFocus();
 }
 
@@ -162,14 +183,16 @@ void TForm1::connectCore() {
 
 void TForm1::FormCreate() {
     connectCore();
-    prepareSurface(Image1, formColorBgr);
-    buildBoardAndPieces(Panel1->height(), formColorBgr);
+    prepareSurface(Image1);
+    takeSolveButtonPlace(getSolutionBtn);
+    buildBoardAndPieces(Panel1->height());
     initSolver();
     setDefaultSettings();
     getSolutionBtnClick();
 }
 
 void TForm1::getSolutionBtnClick() {
+    cancelDrags(); // Enter can start a search while a mouse button is held
     solveCommand();
 }
 void TForm1::Break1Click() {

@@ -15,9 +15,6 @@ namespace kavelo {
 
 class ImageControl;
 
-// The window's colour, 0x00BBGGRR: red 172, green 216, blue 154.
-constexpr std::uint32_t formColorBgr = 10148012;
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
@@ -71,9 +68,5 @@ class TForm1 : public QMainWindow {
 };
 
 extern TForm1* Form1;
-
-// The client area below the menu bar.
-constexpr int clientWidth = 501;
-constexpr int clientHeight = 369;
 
 } // namespace kavelo

@@ -68,13 +68,6 @@ std::optional<int> parseNumber(std::string_view s) {
     return v;
 }
 
-// True when the orientation lies wholly on the board and on empty cells.
-bool fitsOnBoard(std::int16_t cell, std::int16_t orient) {
-    targetCell = cell;
-    curOrient = orient;
-    return board[cell] == emptyCell && fitsAt();
-}
-
 Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
     const std::string quoted = "--fix '" + std::string(arg) + "'";
     const auto bad = [&](std::string const& why) { return UsageError{quoted + ": " + why}; };
@@ -112,15 +105,14 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
 
     const Fix fix{p, static_cast<std::int16_t>(orient), cellOf(*col, *row)};
     const auto global = static_cast<std::int16_t>(orientBase[p] + orient);
-    clearBoard();
-    if (!fitsOnBoard(fix.cell, global)) throw bad("the piece would stick out of the board");
-    for (Fix const& f : earlier) {
-        targetCell = f.cell;
-        curOrient = static_cast<std::int16_t>(orientBase[f.piece] + f.orient);
-        curPiece = f.piece;
-        putPiece();
-    }
-    if (!fitsOnBoard(fix.cell, global)) throw bad("the piece would overlap another fixed piece");
+    std::int16_t cells[boardCells];
+    clearBoard(cells);
+    if (!placementFits(cells, fix.cell, global))
+        throw bad("the piece would stick out of the board");
+    for (Fix const& f : earlier)
+        writePlacement(cells, f.cell, orientBase[f.piece] + f.orient, f.piece);
+    if (!placementFits(cells, fix.cell, global))
+        throw bad("the piece would overlap another fixed piece");
     return fix;
 }
 

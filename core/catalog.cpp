@@ -8,12 +8,16 @@ std::int16_t curOrient;
 std::int16_t curPiece;
 TPieceRec pieces[pieceCount + 1];
 
-void clearBoard() {
-    for (auto& c : board)
-        c = wallCell;
+void clearBoard(std::int16_t* cells) {
+    for (int c = 0; c < boardCells; ++c)
+        cells[c] = wallCell;
     for (int col = 1; col <= 10; ++col)
         for (int row = 0; row <= 5; ++row)
-            board[cellOf(col, row)] = emptyCell;
+            cells[cellOf(col, row)] = emptyCell;
+}
+
+void clearBoard() {
+    clearBoard(board);
 }
 
 std::int16_t findEmptyCell() {
@@ -24,13 +28,23 @@ std::int16_t findEmptyCell() {
 // first occupied one. An index past the end of the array counts as a wall:
 // every placement that reaches there also has a cell on a wall inside the
 // array, so the answer is that of a board extended with walls.
-bool fitsAt() {
-    const std::int16_t* off = orientOffsets[curOrient];
+namespace {
+bool othersFit(const std::int16_t* cells, int cell, int orient) {
+    const std::int16_t* off = orientOffsets[orient];
     for (int j = 0; j < 4; ++j) {
-        const int c = targetCell + off[j];
-        if (c >= boardCells || board[c] != emptyCell) return false;
+        const int c = cell + off[j];
+        if (c >= boardCells || cells[c] != emptyCell) return false;
     }
     return true;
+}
+} // namespace
+
+bool fitsAt() {
+    return othersFit(board, targetCell, curOrient);
+}
+
+bool placementFits(const std::int16_t* cells, std::int16_t cell, std::int16_t orient) {
+    return cells[cell] == emptyCell && othersFit(cells, cell, orient);
 }
 
 void putPiece() {

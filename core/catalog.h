@@ -141,9 +141,17 @@ static_assert(sizeof(bool) == 1);
 
 extern TPieceRec pieces[pieceCount + 1]; // [1..12]
 
+// Walls all round, the 60 playing cells empty: on the board itself, or on any
+// array laid out like it.
 void clearBoard();
+void clearBoard(std::int16_t* cells);
 std::int16_t findEmptyCell();
+// Whether the four cells of the current placement other than its anchor are empty.
 bool fitsAt();
+// Whether orientation orient with its anchor on the playing cell `cell` lies
+// wholly on empty cells of `cells` (an array laid out like the board), the
+// anchor included: the test a piece put down by hand has to pass.
+bool placementFits(const std::int16_t* cells, std::int16_t cell, std::int16_t orient);
 void putPiece();
 void takePiece();
 std::int16_t globalOrient(std::int16_t p);
@@ -151,14 +159,18 @@ std::int16_t globalOrient(std::int16_t p);
 // Operations on a placement given as arguments, for the search's inner loop,
 // which keeps its placement in registers.
 
-// Writes value into the five cells of a placement; indices outside the array are skipped.
-inline void writePlacement(int cell, int orient, std::int16_t value) {
+// Writes value into the five cells of a placement, on the board or on an
+// array laid out like it; indices outside the array are skipped.
+inline void writePlacement(std::int16_t* cells, int cell, int orient, std::int16_t value) {
     const std::int16_t* off = orientOffsets[orient];
-    if (cell >= 0 && cell < boardCells) board[cell] = value;
+    if (cell >= 0 && cell < boardCells) cells[cell] = value;
     for (int j = 0; j < 4; ++j) {
         const int c = cell + off[j];
-        if (c >= 0 && c < boardCells) board[c] = value;
+        if (c >= 0 && c < boardCells) cells[c] = value;
     }
+}
+inline void writePlacement(int cell, int orient, std::int16_t value) {
+    writePlacement(board, cell, orient, value);
 }
 
 // The first empty cell in scan order at or after start (8 for the whole board),

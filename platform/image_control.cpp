@@ -73,11 +73,12 @@ void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 // The second press of a double-click arrives as a double-click event: it is
-// the double-click, and then the press it also is.
+// the double-click, and then the press it also is. Only the left button makes
+// a double-click; with the others it is just their second press.
 void ImageControl::mouseDoubleClickEvent(QMouseEvent* e) {
-    emit doubleClicked();
+    if (e->button() == Qt::LeftButton) emit doubleClicked();
     const QPoint pt = e->position().toPoint();
-    emit mousePressed(Qt::LeftButton, e->modifiers(), pt.x(), pt.y());
+    emit mousePressed(e->button(), e->modifiers(), pt.x(), pt.y());
 }
 
 } // namespace kavelo

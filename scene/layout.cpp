@@ -10,14 +10,14 @@ Region boardRgn, outerRgn, frameRgn, workRgn, dragRgn;
 Region pieceRgn[pieceCount + 1];
 Brush pieceBrush, edgeBrush, fixedBrush, dragBrush, bgBrush, frameBrush;
 
-void prepareSurface(ImageControl* image, std::uint32_t formColorBgr) {
+void prepareSurface(ImageControl* image) {
     image1 = image;
     image1->canvas().fill(QColor(rgbFromBgr(formColorBgr)));
     workRgn = Region::rect(0, 0, 1, 1);
     dragRgn = Region::rect(0, 0, 1, 1);
 }
 
-void buildBoardAndPieces(int titlePanelHeight, std::uint32_t formColorBgr) {
+void buildBoardAndPieces(int titlePanelHeight) {
     boardLeft = 30;
     boardTop = static_cast<std::int16_t>(titlePanelHeight + 50);
     frameWidth = 4;
@@ -43,23 +43,35 @@ void buildBoardAndPieces(int titlePanelHeight, std::uint32_t formColorBgr) {
         TPieceRec& p = pieces[i];
         p.rgn = &pieceRgn[i];
         p.placed = false;
-        p.orient = 1;
         p.numOrient = orientCount[i];
         p.cell = 0;
-        p.x = 27 * i;
-        p.y = boardTop + 7 * cellSize + 3 * i + 30 * (i % 2);
+        setPieceShape(i, 1, 27 * i, boardTop + 7 * cellSize + 3 * i + 30 * (i % 2));
         p.homeX = p.x;
         p.homeY = p.y;
-        pieceRgn[i].copyFrom(orientRgn[globalOrient(i)]);
-        pieceRgn[i].offset(p.x, p.y);
         p.fill = &pieceBrush;
         p.edge = &edgeBrush;
     }
 }
 
-void buildScene(ImageControl* image, int titlePanelHeight, std::uint32_t formColorBgr) {
-    prepareSurface(image, formColorBgr);
-    buildBoardAndPieces(titlePanelHeight, formColorBgr);
+void buildScene(ImageControl* image, int titlePanelHeight) {
+    prepareSurface(image);
+    buildBoardAndPieces(titlePanelHeight);
+}
+
+void setPieceShape(int p, std::int16_t orient, std::int32_t x, std::int32_t y) {
+    TPieceRec& rec = pieces[p];
+    rec.orient = orient;
+    rec.x = x;
+    rec.y = y;
+    rec.rgn->copyFrom(orientRgn[globalOrient(static_cast<std::int16_t>(p))]);
+    rec.rgn->offset(x, y);
+}
+
+void shiftPiece(int p, std::int32_t dx, std::int32_t dy) {
+    TPieceRec& rec = pieces[p];
+    rec.x += dx;
+    rec.y += dy;
+    rec.rgn->offset(dx, dy);
 }
 
 } // namespace kavelo

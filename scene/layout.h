@@ -22,6 +22,13 @@ extern Region pieceRgn[pieceCount + 1]; // [1..12], what pieces[p].rgn points at
 
 extern Brush pieceBrush, edgeBrush, fixedBrush, dragBrush, bgBrush, frameBrush;
 
+// The window's colour, 0x00BBGGRR: red 172, green 216, blue 154. It is the
+// background of the whole scene, the empty board included.
+constexpr std::uint32_t formColorBgr = 10148012;
+// The drawing surface's designed size: the main window's client area below the menu bar.
+constexpr int clientWidth = 501;
+constexpr int clientHeight = 369;
+
 constexpr std::uint32_t tealBgr = 0x808000;
 constexpr std::uint32_t blackBgr = 0x000000;
 constexpr std::uint32_t blueBgr = 0xFF0000;
@@ -38,10 +45,17 @@ inline std::int32_t cellY(int cell) {
 
 // Steps 1 and 2 of setting up the scene: the surface cleared to the window
 // colour, and the two scratch regions. The Solve button's own set-up comes next.
-void prepareSurface(ImageControl* image, std::uint32_t formColorBgr);
+void prepareSurface(ImageControl* image);
 // The rest: geometry, board regions, brushes, outlines, and the pieces in the tray.
-void buildBoardAndPieces(int titlePanelHeight, std::uint32_t formColorBgr);
+void buildBoardAndPieces(int titlePanelHeight);
 // Both, in order.
-void buildScene(ImageControl* image, int titlePanelHeight, std::uint32_t formColorBgr);
+void buildScene(ImageControl* image, int titlePanelHeight);
+
+// The one place a piece's shape and place change together: piece p takes its
+// orientation orient (1..numOrient) with its origin, the top-left corner of its
+// anchor cell, at (x, y), and its region becomes that orientation's outline there.
+void setPieceShape(int p, std::int16_t orient, std::int32_t x, std::int32_t y);
+// Moves piece p, origin and region, by (dx, dy).
+void shiftPiece(int p, std::int32_t dx, std::int32_t dy);
 
 } // namespace kavelo

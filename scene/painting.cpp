@@ -76,22 +76,15 @@ void showSolution() {
         if (o == 0) continue;
         const int p = pieceOfOrient[o];
         const std::int16_t c = cellStack[d];
-        TPieceRec& rec = pieces[p];
-        rec.cell = c;
-        rec.x = cellX(c);
-        rec.y = cellY(c);
-        rec.orient = static_cast<std::int16_t>(o - orientBase[p]);
-        rec.rgn->copyFrom(orientRgn[o]);
-        rec.rgn->offset(rec.x, rec.y);
+        pieces[p].cell = c;
+        setPieceShape(p, static_cast<std::int16_t>(o - orientBase[p]), cellX(c), cellY(c));
         drawPiece(p);
     }
     for (std::int16_t i = 1; i <= pieceCount; ++i) {
         if (pieceUsed[i]) continue;
-        TPieceRec& rec = pieces[i];
-        rec.rgn->copyFrom(orientRgn[globalOrient(i)]);
-        rec.x = rec.homeX;
-        rec.y = rec.homeY;
-        rec.rgn->offset(rec.x, rec.y);
+        // A piece the solution does not use goes home in its current orientation.
+        const TPieceRec& rec = pieces[i];
+        setPieceShape(i, rec.orient, rec.homeX, rec.homeY);
         drawPiece(i);
     }
     image1->repaintNow();

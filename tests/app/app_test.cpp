@@ -20,14 +20,15 @@
 #include "platform/image_control.h"
 #include "platform/sound.h"
 #include "scene/layout.h"
+#include "support/colors.h"
 
 using namespace kavelo;
 
 namespace {
 
-const QRgb background = qRgb(172, 216, 154);
-const QRgb teal = qRgb(0, 128, 128);
-const QRgb gray = qRgb(128, 128, 128);
+using testing::bg;
+using testing::gray;
+using testing::teal;
 
 QStringList soundsPlayed;
 void recordSound(const char* name) {
@@ -62,7 +63,7 @@ class MainWindowTest : public QObject {
         for (int col = 1; col <= 10; ++col)
             for (int row = 0; row <= 5; ++row) {
                 const int c = cellOf(col, row);
-                const QRgb want = wholeTiling || board[c] != emptyCell ? teal : background;
+                const QRgb want = wholeTiling || board[c] != emptyCell ? teal : bg;
                 if (cellCentre(img, c) != want)
                     QFAIL(qPrintable(QString("cell %1 (col %2, row %3) shows the wrong colour")
                                          .arg(c)
@@ -74,9 +75,7 @@ class MainWindowTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        prepareApplication();
-    }
+    void initTestCase() { prepareApplication(); }
 
     // A window as the program opens it: created (with its first search), then shown.
     void init() {
@@ -108,8 +107,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->Image1->canvas().size(), QSize(501, 369));
         checkBoardPicture();
         // Every piece is on the board, so the tray is empty.
-        QCOMPARE(picture().pixel(150, 300), background);
-        QCOMPARE(picture().pixel(480, 360), background);
+        QCOMPARE(picture().pixel(150, 300), bg);
+        QCOMPARE(picture().pixel(480, 360), bg);
     }
 
     void solveShowsTheNextSolution() {
@@ -264,7 +263,7 @@ class MainWindowTest : public QObject {
         for (int col = 1; col <= 10; ++col)
             for (int row = 0; row <= 5; ++row) {
                 const int c = cellOf(col, row);
-                QCOMPARE(screenAt(c), board[c] != emptyCell ? teal : background);
+                QCOMPARE(screenAt(c), board[c] != emptyCell ? teal : bg);
             }
         QCOMPARE(int(solveState), int(stBroken));
         QCOMPARE(form->Label2->text(), QString("0"));
@@ -291,7 +290,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->titleSW->text(), QString("show Title"));
         QCOMPARE(picture(), before);
         QCOMPARE(form->getSolutionBtn->geometry(), button);
-        QCOMPARE(form->Image1->grab().toImage().pixel(inPanel), background);
+        QCOMPARE(form->Image1->grab().toImage().pixel(inPanel), bg);
 
         form->titleSW->trigger();
         QVERIFY(form->Panel1->isVisible());
@@ -314,8 +313,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(picture().size(), QSize(501, 369));
         const QImage shown = form->Image1->grab().toImage();
         QCOMPARE(shown.pixel(cellX(8) + 10, cellY(8) + 10), teal);
-        QCOMPARE(shown.pixel(600, 200), background);
-        QCOMPARE(shown.pixel(100, 450), background);
+        QCOMPARE(shown.pixel(600, 200), bg);
+        QCOMPARE(shown.pixel(100, 450), bg);
         clickSolve();
         QCOMPARE(form->Label2->text(), QString("2"));
         checkBoardPicture();

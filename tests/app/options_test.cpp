@@ -123,9 +123,7 @@ class OptionsTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        prepareApplication();
-    }
+    void initTestCase() { prepareApplication(); }
 
     // The forms in the order the program makes them: the main window (with its
     // first search), then the About box and the options dialog, hidden.

@@ -5,17 +5,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include "support/colors.h"
 #include "x11_screen.h"
 
 using namespace kavelo::testing;
 
 namespace {
 
-constexpr std::uint32_t background = 0xACD89A; // red 172, green 216, blue 154
-constexpr std::uint32_t teal = 0x008080;
-constexpr std::uint32_t gray = 0x808080;
-constexpr std::uint32_t black = 0x000000;
-constexpr std::uint32_t silver = 0xC0C0C0;
+constexpr std::uint32_t background = rgbOnly(bg);
 
 // What should be on the screen, with the drawing surface's top-left at (ox, oy).
 // Returns what is wrong, or nothing.
@@ -31,16 +28,17 @@ QString whatIsWrong(const ScreenShot& s, int ox, int oy) {
     for (int col = 0; col < 10; ++col)
         for (int row = 0; row < 6; ++row) {
             const int x = 30 + 20 * col + 10, y = 118 + 20 * row + 10;
-            if (px(x, y) != teal) return bad("cell centre", x, y, px(x, y));
+            if (px(x, y) != rgbOnly(teal)) return bad("cell centre", x, y, px(x, y));
         }
     for (int y = 114; y <= 241; ++y)
         for (int x = 26; x <= 233; ++x) {
             const bool ring = x < 30 || x > 229 || y < 118 || y > 237;
-            if (ring && px(x, y) != gray) return bad("frame ring", x, y, px(x, y));
+            if (ring && px(x, y) != rgbOnly(gray)) return bad("frame ring", x, y, px(x, y));
         }
-    if (px(30, 150) != black || px(229, 150) != black || px(100, 118) != black)
+    if (px(30, 150) != rgbOnly(black) || px(229, 150) != rgbOnly(black) ||
+        px(100, 118) != rgbOnly(black))
         return bad("piece edge along the board", 30, 150, px(30, 150));
-    if (px(434, 76) != silver) return bad("title panel", 434, 76, px(434, 76));
+    if (px(434, 76) != rgbOnly(silver)) return bad("title panel", 434, 76, px(434, 76));
     return {};
 }
 

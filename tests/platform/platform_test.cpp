@@ -6,6 +6,7 @@
 #include "platform/events.h"
 #include "platform/image_control.h"
 #include "platform/region.h"
+#include "support/colors.h"
 
 using namespace kavelo;
 
@@ -13,7 +14,7 @@ Q_DECLARE_METATYPE(kavelo::Region)
 
 namespace {
 
-const QRgb background = qRgb(172, 216, 154);
+using testing::bg;
 
 Region square(int x, int y, int side = 20) {
     return Region::rect(x, y, x + side, y + side);
@@ -161,7 +162,7 @@ class PlatformTest : public QObject {
     void fillAndFramePaintExactlyTheirPixels() {
         ImageControl image;
         image.resize(60, 60);
-        image.canvas().fill(background);
+        image.canvas().fill(bg);
         const QImage before = image.canvas().copy();
         const Region sq = square(10, 10);
         image.fill(sq, Brush(0x808000));
@@ -180,12 +181,12 @@ class PlatformTest : public QObject {
     void clippedFillLeavesNoClip() {
         ImageControl image;
         image.resize(60, 60);
-        image.canvas().fill(background);
+        image.canvas().fill(bg);
         image.fillClipped(Region::rect(0, 0, 60, 60), square(10, 10), Brush(0x808080));
         QCOMPARE(image.canvas().pixel(10, 10), qRgb(128, 128, 128));
         QCOMPARE(image.canvas().pixel(29, 29), qRgb(128, 128, 128));
-        QCOMPARE(image.canvas().pixel(30, 30), background);
-        QCOMPARE(image.canvas().pixel(9, 10), background);
+        QCOMPARE(image.canvas().pixel(30, 30), bg);
+        QCOMPARE(image.canvas().pixel(9, 10), bg);
         image.fill(square(40, 40), Brush(0xFF0000));
         QCOMPARE(image.canvas().pixel(59, 59), qRgb(0, 0, 255));
     }
@@ -232,7 +233,7 @@ class PlatformTest : public QObject {
     void widgetShowsTheBitmap() {
         ImageControl image;
         QPalette pal = image.palette();
-        pal.setColor(QPalette::Window, QColor(background));
+        pal.setColor(QPalette::Window, QColor(bg));
         image.setPalette(pal);
         image.resize(40, 30);
         image.canvas().fill(Qt::black);
@@ -241,8 +242,8 @@ class PlatformTest : public QObject {
         const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.pixel(5, 5), qRgb(0, 128, 128));
         QCOMPARE(shown.pixel(39, 29), qRgb(0, 0, 0));
-        QCOMPARE(shown.pixel(40, 10), background);
-        QCOMPARE(shown.pixel(10, 30), background);
+        QCOMPARE(shown.pixel(40, 10), bg);
+        QCOMPARE(shown.pixel(10, 30), bg);
     }
 
     // Repainting puts the bitmap on the screen before it returns, without
@@ -250,7 +251,7 @@ class PlatformTest : public QObject {
     void repaintIsOnTheScreenAtOnce() {
         ImageControl image;
         image.resize(60, 40);
-        image.canvas().fill(background);
+        image.canvas().fill(bg);
         image.show();
         QVERIFY(QTest::qWaitForWindowExposed(&image));
         const auto onScreen = [&](int x, int y) {
@@ -259,13 +260,13 @@ class PlatformTest : public QObject {
                 .toImage()
                 .pixel(x, y);
         };
-        QCOMPARE(onScreen(30, 20), background);
+        QCOMPARE(onScreen(30, 20), bg);
 
         image.fill(square(20, 10), Brush(0x808000));
-        QCOMPARE(onScreen(30, 20), background);
+        QCOMPARE(onScreen(30, 20), bg);
         image.repaintNow();
         QCOMPARE(onScreen(30, 20), qRgb(0, 128, 128));
-        QCOMPARE(onScreen(5, 5), background);
+        QCOMPARE(onScreen(5, 5), bg);
     }
 
     // Serving the queue, and waiting for it, run what waits there.

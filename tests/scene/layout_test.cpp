@@ -1,5 +1,13 @@
 // The scene's geometry: board, frame and tray places, and the cleared surface.
-#include "scene_fixture.h"
+#include <QtTest>
+
+#include "core/catalog.h"
+#include "core/hooks.h"
+#include "core/search.h"
+#include "core/settings.h"
+#include "scene/layout.h"
+#include "scene/outline.h"
+#include "support/scene_fixture.h"
 
 using namespace kavelo;
 using namespace kavelo::testing;

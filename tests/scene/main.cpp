@@ -1,6 +1,8 @@
 #include <QApplication>
 
-#include "scene_fixture.h"
+int runOutlineTests(int argc, char** argv);
+int runLayoutTests(int argc, char** argv);
+int runPaintingTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

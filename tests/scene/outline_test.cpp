@@ -1,5 +1,13 @@
 // The 63 outline regions: traced once, each covering exactly its five cells.
-#include "scene_fixture.h"
+#include <QtTest>
+
+#include "core/catalog.h"
+#include "core/hooks.h"
+#include "core/search.h"
+#include "core/settings.h"
+#include "scene/layout.h"
+#include "scene/outline.h"
+#include "support/scene_fixture.h"
 
 #include <set>
 

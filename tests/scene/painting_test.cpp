@@ -1,6 +1,14 @@
 // Painting on the surface: solutions, trial placements, repairs after an
 // erased piece, clearing the board, and the wait that keeps the window alive.
-#include "scene_fixture.h"
+#include <QtTest>
+
+#include "core/catalog.h"
+#include "core/hooks.h"
+#include "core/search.h"
+#include "core/settings.h"
+#include "scene/layout.h"
+#include "scene/outline.h"
+#include "support/scene_fixture.h"
 
 #include "platform/events.h"
 #include "scene/painting.h"
@@ -18,7 +26,7 @@ void place(int p, int x, int y) {
 }
 
 QImage backgroundWithFrame() {
-    QImage img(501, 369, QImage::Format_RGB32);
+    QImage img(clientWidth, clientHeight, QImage::Format_RGB32);
     img.fill(bg);
     fillShape(img, frameRgn.qt(), gray);
     return img;

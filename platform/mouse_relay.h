@@ -1,0 +1,28 @@
+// Tells what the mouse does on a control that has its own handling of it (a
+// push button), in the control's own coordinates, without taking anything
+// from the control: the button still works as a button.
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace kavelo {
+
+class MouseRelay : public QObject {
+    Q_OBJECT
+  public:
+    // Watches `control`; the relay belongs to it.
+    explicit MouseRelay(QWidget* control);
+
+  signals:
+    // A double-click's second press comes as a press of its button.
+    void pressed(Qt::MouseButton button, int x, int y);
+    void moved(Qt::MouseButtons held, int x, int y);
+    void released(Qt::MouseButton button, int x, int y);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
+} // namespace kavelo
