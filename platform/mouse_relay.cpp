@@ -10,6 +10,8 @@ MouseRelay::MouseRelay(QWidget* control) : QObject(control) {
 }
 
 bool MouseRelay::eventFilter(QObject* watched, QEvent* e) {
+    // A disabled control gets no mouse input, whatever reaches its filters.
+    if (!static_cast<QWidget*>(watched)->isEnabled()) return false;
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

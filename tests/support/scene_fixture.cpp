@@ -57,8 +57,6 @@ bool sameRegion(const Region& a, const QRegion& b) {
     return a.qt().xored(b).isEmpty();
 }
 
-namespace {
-// Whether a pixel of r lies within two pixels of r's edge, going left, right, up or down.
 bool nearEdge(const Region& r, int x, int y) {
     for (int d : {1, 2})
         if (!r.contains(x - d, y) || !r.contains(x + d, y) || !r.contains(x, y - d) ||
@@ -66,7 +64,6 @@ bool nearEdge(const Region& r, int x, int y) {
             return true;
     return false;
 }
-} // namespace
 
 void paintShape(QImage& img, const Region& r, QRgb fill) {
     const QRect box = r.qt().boundingRect() & img.rect();

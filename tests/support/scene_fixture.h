@@ -36,6 +36,9 @@ Region orientAt(int o, int x, int y);
 
 bool sameRegion(const Region& a, const QRegion& b);
 
+// Whether a pixel of r lies within two pixels of r's edge, going left, right, up or down.
+bool nearEdge(const Region& r, int x, int y);
+
 // A piece as it should look: its fill, and black two pixels deep along the inside of its edge.
 void paintShape(QImage& img, const Region& r, QRgb fill);
 
