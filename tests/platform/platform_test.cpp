@@ -2,9 +2,12 @@
 // and what filling, framing and exclusive-or do to the bitmap.
 #include <QtTest>
 
+#include <QPushButton>
+
 #include "platform/brush.h"
 #include "platform/events.h"
 #include "platform/image_control.h"
+#include "platform/mouse_relay.h"
 #include "platform/region.h"
 #include "support/colors.h"
 
@@ -280,6 +283,78 @@ class PlatformTest : public QObject {
         QTimer::singleShot(0, [&] { woke = true; });
         waitForMessages(50);
         QVERIFY(woke);
+    }
+
+    // A double-click arrives as the window system delivers it. With the left
+    // button: press, release, the double-click, then the second press as a
+    // left press, and its release. The other buttons make no double-click.
+    void doubleClickOrder_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("left") << int(Qt::LeftButton)
+                              << QStringList{"press 1", "release 1", "double-click", "press 1",
+                                             "release 1"};
+        QTest::newRow("right") << int(Qt::RightButton)
+                               << QStringList{"press 2", "release 2", "press 2", "release 2"};
+        QTest::newRow("middle") << int(Qt::MiddleButton)
+                                << QStringList{"press 4", "release 4", "press 4", "release 4"};
+    }
+    void doubleClickOrder() {
+        QFETCH(int, button);
+        QFETCH(QStringList, events);
+        ImageControl w;
+        w.resize(100, 100);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList got;
+        connect(&w, &ImageControl::mousePressed, [&](Qt::MouseButton b, auto, int x, int y) {
+            got << QString("press %1").arg(int(b));
+            QCOMPARE(QPoint(x, y), QPoint(30, 40));
+        });
+        connect(&w, &ImageControl::mouseReleased, [&](Qt::MouseButton b, auto, int, int) {
+            got << QString("release %1").arg(int(b));
+        });
+        connect(&w, &ImageControl::doubleClicked, [&] { got << "double-click"; });
+        QTest::mouseDClick(w.windowHandle(), static_cast<Qt::MouseButton>(button), {},
+                           QPoint(30, 40));
+        QCOMPARE(got, events);
+    }
+
+    // The mouse on a push button, told in its own coordinates, while the button
+    // still gets its click; nothing at all while it is disabled.
+    void relayTellsAndKeepsTheClick() {
+        QWidget window;
+        window.resize(200, 100);
+        auto* button = new QPushButton("Solve", &window);
+        button->setGeometry(50, 30, 75, 25);
+        MouseRelay relay(button);
+        QStringList got;
+        connect(&relay, &MouseRelay::pressed, [&](Qt::MouseButton b, int x, int y) {
+            got << QString("press %1 %2,%3").arg(int(b)).arg(x).arg(y);
+        });
+        connect(&relay, &MouseRelay::moved, [&](Qt::MouseButtons held, int x, int y) {
+            got << QString("move %1 %2,%3").arg(int(held)).arg(x).arg(y);
+        });
+        connect(&relay, &MouseRelay::released, [&](Qt::MouseButton b, int x, int y) {
+            got << QString("release %1 %2,%3").arg(int(b)).arg(x).arg(y);
+        });
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow* win = window.windowHandle();
+        QTest::mousePress(win, Qt::LeftButton, {}, QPoint(60, 40));
+        QTest::mouseMove(win, QPoint(180, 90)); // outside the button: it still hears
+        QTest::mouseMove(win, QPoint(70, 45));
+        QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(70, 45));
+        QCOMPARE(got, (QStringList{"press 1 10,10", "move 1 130,60", "move 1 20,15",
+                                   "release 1 20,15"}));
+        QCOMPARE(clicks, 1);
+        got.clear();
+        button->setEnabled(false);
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(got.isEmpty());
     }
 };
 
