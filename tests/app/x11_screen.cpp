@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace kavelo::testing {
 namespace {
@@ -102,6 +103,21 @@ ScreenShot grabScreen() {
         }
     XDestroyImage(img);
     return shot;
+}
+
+void movePointer(int x, int y) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void pressButton(int button) {
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(display, False);
+}
+
+void releaseButton(int button) {
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display, False);
 }
 
 void sendCloseRequest(unsigned long window) {

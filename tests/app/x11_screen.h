@@ -29,6 +29,12 @@ void closeScreen();
 WindowPlace findWindow(const std::string& title);
 // The whole screen as it is shown now.
 ScreenShot grabScreen();
+// Real pointer input through the X server (the XTest extension), in screen
+// coordinates; buttons 1 left, 2 middle, 3 right.
+void movePointer(int x, int y);
+void pressButton(int button);
+void releaseButton(int button);
+
 // What a window manager sends when the close box is clicked.
 void sendCloseRequest(unsigned long window);
 
