@@ -17,6 +17,7 @@
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "main_window.h"
 #include "platform/image_control.h"
 #include "platform/sound.h"
 #include "scene/layout.h"
@@ -77,15 +78,7 @@ class MainWindowTest : public QObject {
   private slots:
     void initTestCase() { prepareApplication(); }
 
-    // A window as the program opens it: created (with its first search), then shown.
-    void init() {
-        soundOn = false;
-        form = new TForm1;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
+    void init() { QVERIFY((form = testing::openMainWindow())); }
     void cleanup() {
         delete form;
         form = nullptr;

@@ -12,6 +12,7 @@
 #include "core/catalog.h"
 #include "core/search.h"
 #include "core/settings.h"
+#include "main_window.h"
 #include "placement/placement.h"
 #include "platform/image_control.h"
 #include "scene/layout.h"
@@ -89,14 +90,7 @@ class PlacementWindowTest : public QObject {
 
   private slots:
     void initTestCase() { prepareApplication(); }
-    void init() {
-        soundOn = false;
-        form = new TForm1;
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
-    }
+    void init() { QVERIFY((form = openMainWindow())); }
     void cleanup() {
         delete form;
         form = nullptr;
