@@ -293,6 +293,34 @@ class PlacementTest : public QObject {
         QCOMPARE(colourAt(at), blue);
     }
 
+    // A piece moved away gives back what it lay over: the frame, and the
+    // whole of every piece beneath it.
+    void movedPieceRepairsWhatItCovered() {
+        // Where W lies over X in the tray, and no other piece over them.
+        QRegion under = squaresOf(globalOrient(1), pieces[1].x, pieces[1].y) &
+                        squaresOf(globalOrient(2), pieces[2].x, pieces[2].y);
+        for (int p = 3; p <= pieceCount; ++p)
+            under -=
+                squaresOf(globalOrient(static_cast<std::int16_t>(p)), pieces[p].x, pieces[p].y);
+        QVERIFY(!under.isEmpty());
+        setPieceShape(11, 1, 224, 134); // across the frame's right side
+        drawPiece(11);
+        press(inCell(2, 1, 0));
+        QCOMPARE(int(selPiece), 2);
+        release(inCell(2, 1, 0) + QPoint(300, -200));
+        press(inCell(11));
+        release(QPoint(400, 300));
+        QImage want = picture();
+        paintShape(want, orientAt(globalOrient(1), pieces[1].x, pieces[1].y), teal);
+        fillShape(want, QRegion(230, 134, 4, 100), gray);
+        const QImage got = picture();
+        for (const QRect& r : under + QRegion(230, 134, 4, 100))
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (got.pixel(x, y) != want.pixel(x, y))
+                        QFAIL(qPrintable(QString("(%1, %2) was not repaired").arg(x).arg(y)));
+    }
+
     // Where pieces overlap (as in the tray), the lower-numbered one is grabbed.
     void overlapGrabsTheLowerNumbered() {
         const QRegion both = squaresOf(globalOrient(1), pieces[1].x, pieces[1].y) &
@@ -460,6 +488,21 @@ class PlacementTest : public QObject {
         fillShape(want, squaresOf(orientBase[piece] + from, 400, 110), bg);
         paintShape(want, orientAt(orientBase[piece] + to, 400, 110), teal);
         KAVELO_COMPARE_IMAGES(picture(), want);
+    }
+
+    // A fixed piece is taken off the board before it turns, so an
+    // orientation that fits where it lies keeps it fixed.
+    void fixedPieceTurnedWhereItFitsStaysFixed() {
+        putAndDecide(11, 1, 30, 118); // upright in column 1
+        press(inCell(11));
+        release(inCell(11));
+        Image1DblClick();
+        QCOMPARE(int(pieces[11].orient), 2); // lying along row 0
+        QVERIFY(pieces[11].placed);
+        CHECK_BOARD_HOLDS_FIXED_PIECES();
+        press(inCell(11));
+        release(inCell(11));
+        QVERIFY(pieces[11].placed);
     }
 
     void fixedPieceTurnedIntoANeighbourBecomesFree() {
