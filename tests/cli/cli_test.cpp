@@ -1,9 +1,11 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
-#include "puzzle_fixture.h"
 
 namespace kavelo {
 namespace {
