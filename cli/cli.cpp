@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -68,6 +69,64 @@ std::optional<int> parseNumber(std::string_view s) {
     return v;
 }
 
+// The length of the printable character at the start of s: 1 for printable
+// ASCII, 2 to 4 for a well-formed UTF-8 sequence of a character that is not a
+// control, and 0 for anything else.
+std::size_t printableLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7f) return 1;
+    const std::size_t n = lead >= 0xc2 && lead <= 0xdf   ? 2
+                          : lead >= 0xe0 && lead <= 0xef ? 3
+                          : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                         : 0;
+    if (n == 0 || s.size() < n) return 0;
+    char32_t cp = lead & (0x7f >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        cp = cp << 6 | (byte(i) & 0x3f);
+    }
+    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+    const bool c1Control = cp < 0xa0;
+    const bool surrogate = cp >= 0xd800 && cp <= 0xdfff;
+    return overlong || c1Control || surrogate || cp > 0x10ffff ? 0 : n;
+}
+
+// An argument as a message may show it on its one line: control characters
+// and bytes that are not UTF-8 written as escapes (\n, \t, \r, \xHH), and
+// anything after the first 40 characters cut off.
+std::string shown(std::string_view arg) {
+    constexpr int longest = 40;
+    std::string s;
+    int kept = 0;
+    for (std::size_t i = 0; i < arg.size(); ++kept) {
+        if (kept == longest) {
+            s += "...";
+            break;
+        }
+        if (const std::size_t n = printableLength(arg.substr(i))) {
+            s += arg.substr(i, n);
+            i += n;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(arg[i++]);
+        char escape[5];
+        if (c == '\n' || c == '\t' || c == '\r')
+            std::snprintf(escape, sizeof escape, "\\%c", c == '\n' ? 'n' : c == '\t' ? 't' : 'r');
+        else
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+        s += escape;
+    }
+    return s;
+}
+
+std::string quote(std::string_view arg) {
+    std::string s(1, '\'');
+    s += shown(arg);
+    s += '\'';
+    return s;
+}
+
 // True when the orientation lies wholly on the board and on empty cells.
 bool fitsOnBoard(std::int16_t cell, std::int16_t orient) {
     targetCell = cell;
@@ -76,7 +135,7 @@ bool fitsOnBoard(std::int16_t cell, std::int16_t orient) {
 }
 
 Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
-    const std::string quoted = "--fix '" + std::string(arg) + "'";
+    const std::string quoted = "--fix " + quote(arg);
     const auto bad = [&](std::string const& why) { return UsageError{quoted + ": " + why}; };
 
     const auto at = arg.find('@');
@@ -88,8 +147,7 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
     const std::string_view letter = head.substr(0, head.find(':'));
     const std::int16_t p = letter.size() == 1 ? pieceOfLetter(letter[0]) : 0;
     if (p == 0)
-        throw bad("'" + std::string(letter) +
-                  "' is not a piece; the pieces are X W T Z N F U Y V L I P");
+        throw bad(quote(letter) + " is not a piece; the pieces are X W T Z N F U Y V L I P");
     for (Fix const& f : earlier)
         if (f.piece == p) throw bad(std::string("piece ") + pieceLetter[p] + " is already fixed");
 
@@ -128,7 +186,7 @@ Options parseArgs(int argc, const char* const* argv) {
     Options o;
     const auto setMode = [&](Options::Mode m, std::string_view arg) {
         if (o.mode != Options::Mode::none)
-            throw UsageError{"'" + std::string(arg) + "': give only one of --count and --first"};
+            throw UsageError{quote(arg) + ": give only one of --count and --first"};
         o.mode = m;
     };
     for (int i = 1; i < argc; ++i) {
@@ -154,7 +212,7 @@ Options parseArgs(int argc, const char* const* argv) {
             if (!v) throw UsageError{"'--first': missing N, the number of solutions to print"};
             const auto n = parseNumber(*v);
             if (!n || *n < 1)
-                throw UsageError{"'--first " + std::string(*v) +
+                throw UsageError{"'--first " + shown(*v) +
                                  "': N must be a whole number of at least 1"};
             o.firstN = *n;
         } else if (name == "--fix") {
@@ -162,7 +220,7 @@ Options parseArgs(int argc, const char* const* argv) {
             if (!v) throw UsageError{"'--fix': missing the piece and cell, L[:O]@C,R"};
             o.fixes.push_back(parseFix(*v, o.fixes));
         } else {
-            throw UsageError{"'" + std::string(arg) + "': unknown option (try --help)"};
+            throw UsageError{quote(arg) + ": unknown option (try --help)"};
         }
     }
     if (!o.help && o.mode == Options::Mode::none)

@@ -22,6 +22,10 @@ CliRun runCli(std::vector<const char*> args) {
     return {status, out.str(), err.str()};
 }
 
+std::size_t lineCount(std::string const& s) {
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
 TEST(Cli, FirstTwoSolutions) {
     const CliRun r = runCli({"--first", "2"});
     EXPECT_EQ(r.status, 0);
@@ -99,8 +103,49 @@ TEST(Cli, RefusesBadInput) {
         EXPECT_EQ(r.status, cli::exitUsage) << shown;
         EXPECT_EQ(r.out, "") << shown;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << shown << "-> " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "-> " << r.err;
+        EXPECT_EQ(lineCount(r.err), 1u) << shown << "-> " << r.err;
     }
+}
+
+TEST(Cli, EchoedArgumentsStayOnOneShortLine) {
+    const std::string y38(38, 'y');
+    struct Case {
+        std::string arg, shown;
+    } cases[] = {
+        {"--a\nb", "--a\\nb"},
+        {"--a\tb\rc", "--a\\tb\\rc"},
+        {"--\x1b[31mred\x7f", "--\\x1b[31mred\\x7f"},
+        {"--\u00e9\u2192\U0001f600", "--\u00e9\u2192\U0001f600"}, // UTF-8 is shown as it is
+        {"--\xc2\x9b"
+         "1m",
+         "--\\xc2\\x9b1m"},                      // a C1 control (CSI) in UTF-8
+        {"--\xff\xc0\xaf", "--\\xff\\xc0\\xaf"}, // not UTF-8; '/' spelt too long
+        {"--\xed\xa0\x80", "--\\xed\\xa0\\x80"}, // a lone surrogate
+        {"--\xe2\x82", "--\\xe2\\x82"},          // a sequence cut off by the end
+        {"--" + y38, "--" + y38},                // 40 characters are kept whole
+        {"--" + y38 + "\n", "--" + y38 + "..."}, // the 41st is cut
+        {"--" + std::string(100000, 'y'), "--" + y38 + "..."},
+    };
+    for (auto const& c : cases) {
+        const CliRun r = runCli({c.arg.c_str()});
+        EXPECT_EQ(r.status, cli::exitUsage);
+        EXPECT_EQ(r.err, "kavelo-cli: '" + c.shown + "': unknown option (try --help)\n");
+    }
+
+    // Values are shown the same way.
+    const std::string longValue(100000, 'x');
+    for (auto args : {std::vector<const char*>{"--fix", "W\n@1,0", "--count"},
+                      std::vector<const char*>{"--fix", longValue.c_str(), "--count"},
+                      std::vector<const char*>{"--first", longValue.c_str()},
+                      std::vector<const char*>{"--first=1\n2"}}) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.status, cli::exitUsage);
+        EXPECT_EQ(lineCount(r.err), 1u) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+    }
+    EXPECT_EQ(runCli({"--fix", "W\n@1,0", "--count"}).err,
+              "kavelo-cli: --fix 'W\\n@1,0': 'W\\n' is not a piece; "
+              "the pieces are X W T Z N F U Y V L I P\n");
 }
 
 TEST(Cli, HelpPrintsUsage) {
