@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -265,9 +266,22 @@ void printSolution(std::ostream& out) {
     }
 }
 
+// Ends a run whose output went to out: the exit status, with a line on err
+// when out refused a write.
+int finish(std::ostream& out, std::ostream& err) {
+    out.flush();
+    const int why = errno;
+    if (out) return exitOk;
+    err << "kavelo-cli: cannot write the output";
+    if (why != 0) err << ": " << std::strerror(why);
+    err << '\n' << std::flush;
+    return exitWriteFailed;
+}
+
 } // namespace
 
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showLive) {
+    errno = 0;
     Options opts;
     try {
         opts = parseArgs(argc, argv);
@@ -277,7 +291,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     if (opts.help) {
         out << usageText;
-        return exitOk;
+        return finish(out, err);
     }
 
     hooks = Hooks{};
@@ -303,7 +317,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         out << labelText << '\n';
     } else {
         pauseOn = true;
-        for (long long k = 0; k < opts.firstN; ++k) {
+        // Stops at the first write out refuses: the rest would go nowhere.
+        for (long long k = 0; k < opts.firstN && out; ++k) {
             if (k > 0) out << '\n';
             if (solveCommand() != foundSolution) {
                 out << labelText << '\n';
@@ -313,7 +328,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
     }
     hooks = Hooks{};
-    return exitOk;
+    return finish(out, err);
 }
 
 } // namespace kavelo::cli

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/search.h"
 
 namespace kavelo {
 namespace {
@@ -15,16 +17,46 @@ struct CliRun {
     std::string out, err;
 };
 
-CliRun runCli(std::vector<const char*> args) {
+// Where a run writes, when not to strings that come back in CliRun.
+struct Streams {
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+    bool progress = false;
+};
+
+CliRun runCli(std::vector<const char*> args, Streams to = {}) {
     args.insert(args.begin(), "kavelo-cli");
     std::ostringstream out, err;
-    const int status = cli::run(static_cast<int>(args.size()), args.data(), out, err, false);
+    const int status = cli::run(static_cast<int>(args.size()), args.data(), to.out ? *to.out : out,
+                                to.err ? *to.err : err, to.progress);
     return {status, out.str(), err.str()};
 }
 
 std::size_t lineCount(std::string const& s) {
     return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
 }
+
+// An output with room for so many bytes; after that every write fails as on
+// a full disk.
+class FullAfter : public std::streambuf {
+  public:
+    explicit FullAfter(std::size_t bytes) : room(bytes) {}
+    std::string taken;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        if (taken.size() == room) {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        taken += traits_type::to_char_type(c);
+        return c;
+    }
+
+  private:
+    std::size_t room;
+};
 
 TEST(Cli, FirstTwoSolutions) {
     const CliRun r = runCli({"--first", "2"});
@@ -146,6 +178,25 @@ TEST(Cli, EchoedArgumentsStayOnOneShortLine) {
     EXPECT_EQ(runCli({"--fix", "W\n@1,0", "--count"}).err,
               "kavelo-cli: --fix 'W\\n@1,0': 'W\\n' is not a piece; "
               "the pieces are X W T Z N F U Y V L I P\n");
+}
+
+TEST(Cli, StopsAtTheFirstFailedWrite) {
+    FullAfter disk(100); // room for the first solution, not for the second
+    std::ostream out(&disk);
+    const CliRun r = runCli({"--first", "100000"}, {.out = &out});
+    EXPECT_EQ(r.status, cli::exitWriteFailed);
+    EXPECT_EQ(r.err, "kavelo-cli: cannot write the output: No space left on device\n");
+    EXPECT_EQ(answerCount, 2) << "the search went on past the solution it could not print";
+    EXPECT_EQ(disk.taken.substr(0, 14), "#1\nWWTTTXFFLL\n");
+
+    for (auto args : {std::vector<const char*>{"--count"}, std::vector<const char*>{"--help"},
+                      std::vector<const char*>{"--fix", "X@1,1", "--first", "2"}}) {
+        FullAfter full(0);
+        std::ostream nowhere(&full);
+        const CliRun refused = runCli(args, {.out = &nowhere});
+        EXPECT_EQ(refused.status, cli::exitWriteFailed) << args[0];
+        EXPECT_EQ(refused.err, "kavelo-cli: cannot write the output: No space left on device\n");
+    }
 }
 
 TEST(Cli, HelpPrintsUsage) {

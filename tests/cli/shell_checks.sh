@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kavelo-cli run from a shell, the way a person or a script runs it: its exit
-# status and what it says on stderr.
+# status and what it says on stderr on bad usage and when its output cannot be
+# written.
 # Usage: shell_checks.sh PROGRAM CASE
 set -u
 prog=$1
@@ -27,6 +28,29 @@ bad_option)
   status=$?
   expect 2 "^kavelo-cli: '--bogus': unknown option \(try --help\)$"
   [ ! -s "$tmp/out" ] || fail "stdout is not empty: $(cat "$tmp/out")"
+  ;;
+count_to_full_disk)
+  "$prog" --count >/dev/full 2>"$tmp/err"
+  status=$?
+  expect 1 "^kavelo-cli: cannot write the output: No space left on device$"
+  ;;
+help_to_full_disk)
+  "$prog" --help >/dev/full 2>"$tmp/err"
+  status=$?
+  expect 1 "^kavelo-cli: cannot write the output: No space left on device$"
+  ;;
+first_to_closed_stdout)
+  "$prog" --first 3 >&- 2>"$tmp/err"
+  status=$?
+  expect 1 "^kavelo-cli: cannot write the output: Bad file descriptor$"
+  ;;
+first_into_head)
+  # With SIGPIPE ignored a write to a pipe nobody reads fails with EPIPE.
+  trap '' PIPE
+  "$prog" --first 100000 2>"$tmp/err" | head -n 1 >"$tmp/out"
+  status=${PIPESTATUS[0]}
+  expect 1 "^kavelo-cli: cannot write the output: Broken pipe$"
+  [ "$(cat "$tmp/out")" = "#1" ] || fail "head got: $(cat "$tmp/out")"
   ;;
 *)
   fail "no case '$2'"
