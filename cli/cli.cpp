@@ -18,7 +18,13 @@
 #include "core/settings.h"
 #include "core/solve.h"
 
+#include <signal.h>
+
 namespace kavelo::cli {
+
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the SIGINT handler stores to it");
+
 namespace {
 
 constexpr const char* usageText =
@@ -26,12 +32,16 @@ constexpr const char* usageText =
     "\n"
     "Tiles the 10 x 6 board with the twelve five-cell pieces.\n"
     "\n"
-    "  --count           count every tiling; prints the final answer, e.g. \"9356 : complete!\"\n"
-    "  --first N         print the first N tilings, one grid of letters each\n"
-    "  --fix L[:O]@C,R   fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
-    "                    (default 1) with its anchor cell at column C (1..10), row R (0..5);\n"
-    "                    may be repeated\n"
-    "  --help            show this text\n";
+    "  --count             count every tiling; prints the final answer,\n"
+    "                      e.g. \"9356 : complete!\"\n"
+    "  --first N           print the first N tilings, one grid of letters each\n"
+    "  --fix L[:O]@C,R     fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
+    "                      (default 1) with its anchor at column C (1..10, left to\n"
+    "                      right), row R (0..5, top to bottom); may be repeated\n"
+    "  --help              show this text\n"
+    "\n"
+    "Exit status: 0 done, 1 the output could not be written, 2 bad usage;\n"
+    "Ctrl+C stops the search and ends the program by SIGINT (130 in a shell).\n";
 
 struct Fix {
     std::int16_t piece;
@@ -236,8 +246,9 @@ void keepLabelText(const char* text) {
     labelText[sizeof labelText - 1] = '\0';
 }
 
-// Live progress on a terminal, a few times a second. The clock is looked at
-// only every few thousand placements, so the search hardly notices.
+// Live progress on a terminal: once soon after the start, then a few times a
+// second. The clock is looked at only every few thousand placements, so the
+// search hardly notices.
 struct Progress {
     std::ostream* err = nullptr;
     std::chrono::steady_clock::time_point start, last;
@@ -245,16 +256,39 @@ struct Progress {
     bool shown = false;
 } progress;
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void showProgress() {
     if (++progress.calls % 8192 != 0) return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - progress.last < std::chrono::milliseconds(200)) return;
+    if (progress.shown && now - progress.last < std::chrono::milliseconds(200)) return;
     progress.last = now;
     progress.shown = true;
-    const double secs = std::chrono::duration<double>(now - progress.start).count();
     char line[64];
-    std::snprintf(line, sizeof line, "\r%d solutions so far, %.1f s", answerCount, secs);
+    std::snprintf(line, sizeof line, "\r%d solutions so far, %.1f s", answerCount,
+                  secondsSince(progress.start));
     *progress.err << line << std::flush;
+}
+
+void clearProgress() {
+    if (progress.shown) *progress.err << "\r\033[K" << std::flush;
+    progress.shown = false;
+}
+
+// The search's pump: turns a Ctrl+C into the core's break request.
+void obeyInterrupt() {
+    if (interrupted.load(std::memory_order_relaxed)) breakCommand();
+}
+
+void obeyInterruptAndShowProgress() {
+    obeyInterrupt();
+    showProgress();
+}
+
+void onInterrupt(int) {
+    interrupted.store(true, std::memory_order_relaxed);
 }
 
 void printSolution(std::ostream& out) {
@@ -267,10 +301,19 @@ void printSolution(std::ostream& out) {
 }
 
 // Ends a run whose output went to out: the exit status, with a line on err
-// when out refused a write.
-int finish(std::ostream& out, std::ostream& err) {
+// when out refused a write or a Ctrl+C cut the run short.
+int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start) {
     out.flush();
     const int why = errno;
+    clearProgress();
+    err.clear(); // a progress write cut short by the signal must not silence the message
+    if (interrupted.load(std::memory_order_relaxed)) {
+        char line[96];
+        std::snprintf(line, sizeof line, "interrupted after %.1f s; solutions found so far: %d",
+                      secondsSince(start), answerCount);
+        err << "kavelo-cli: " << line << '\n' << std::flush;
+        return exitInterrupted;
+    }
     if (out) return exitOk;
     err << "kavelo-cli: cannot write the output";
     if (why != 0) err << ": " << std::strerror(why);
@@ -280,8 +323,22 @@ int finish(std::ostream& out, std::ostream& err) {
 
 } // namespace
 
+void catchInterrupt() {
+    // Started with SIGINT ignored (in the background, by a shell without job
+    // control, or under nohup), the program leaves Ctrl+C to the others.
+    struct sigaction before {};
+    if (sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART
+    sigaction(SIGINT, &action, nullptr);
+}
+
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showLive) {
+    const auto start = std::chrono::steady_clock::now();
     errno = 0;
+    progress = Progress{&err, start, start, 0, false};
     Options opts;
     try {
         opts = parseArgs(argc, argv);
@@ -291,11 +348,12 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     if (opts.help) {
         out << usageText;
-        return finish(out, err);
+        return finish(out, err, start);
     }
 
     hooks = Hooks{};
     hooks.setAnswerText = keepLabelText;
+    hooks.processMessages = obeyInterrupt;
     initSolver();
     setDefaultSettings();
     for (std::int16_t p = 1; p <= pieceCount; ++p)
@@ -308,27 +366,27 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 
     if (opts.mode == Options::Mode::count) {
         pauseOn = false;
-        if (showLive) {
-            progress = Progress{&err, std::chrono::steady_clock::now(), {}, 0, false};
-            hooks.processMessages = showProgress;
+        if (showLive) hooks.processMessages = obeyInterruptAndShowProgress;
+        if (solveCommand() == searchComplete) {
+            clearProgress();
+            out << labelText << '\n';
         }
-        solveCommand();
-        if (progress.shown) err << "\r\033[K" << std::flush;
-        out << labelText << '\n';
     } else {
         pauseOn = true;
         // Stops at the first write out refuses: the rest would go nowhere.
         for (long long k = 0; k < opts.firstN && out; ++k) {
             if (k > 0) out << '\n';
-            if (solveCommand() != foundSolution) {
-                out << labelText << '\n';
-                break;
+            const std::uint8_t r = solveCommand();
+            if (r == foundSolution) {
+                printSolution(out);
+                continue;
             }
-            printSolution(out);
+            if (r == searchComplete) out << labelText << '\n';
+            break;
         }
     }
     hooks = Hooks{};
-    return finish(out, err);
+    return finish(out, err, start);
 }
 
 } // namespace kavelo::cli

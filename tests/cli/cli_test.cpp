@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +58,29 @@ class FullAfter : public std::streambuf {
 
   private:
     std::size_t room;
+};
+
+// A terminal on which Ctrl+C is typed as soon as the progress line shows.
+class CtrlCOnProgress : public std::streambuf {
+  public:
+    std::string screen;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            screen += traits_type::to_char_type(c);
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        if (!typed && screen.find("so far") != std::string::npos) {
+            typed = true;
+            std::raise(SIGINT);
+        }
+        return 0;
+    }
+
+  private:
+    bool typed = false;
 };
 
 TEST(Cli, FirstTwoSolutions) {
@@ -197,6 +222,37 @@ TEST(Cli, StopsAtTheFirstFailedWrite) {
         EXPECT_EQ(refused.status, cli::exitWriteFailed) << args[0];
         EXPECT_EQ(refused.err, "kavelo-cli: cannot write the output: No space left on device\n");
     }
+}
+
+TEST(Cli, CtrlCClearsTheProgressLineAndSaysHowFarTheSearchGot) {
+    cli::catchInterrupt();
+    CtrlCOnProgress terminal;
+    std::ostream err(&terminal);
+    const CliRun r = runCli({"--count"}, {.err = &err, .progress = true});
+    std::signal(SIGINT, SIG_DFL);
+    cli::interrupted = false;
+
+    EXPECT_EQ(r.status, cli::exitInterrupted);
+    EXPECT_EQ(r.out, "");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(terminal.screen, m,
+                                 std::regex("\r[0-9]+ solutions so far, [0-9.]+ s\r\x1b\\[K"
+                                            "kavelo-cli: interrupted after [0-9.]+ s; "
+                                            "solutions found so far: ([0-9]+)\n")))
+        << terminal.screen;
+    EXPECT_EQ(std::stoi(m[1]), answerCount);
+    EXPECT_LT(answerCount, 9356);
+}
+
+TEST(Cli, CtrlCBetweenSolutionsStopsTheNextSearch) {
+    cli::interrupted = true;
+    const CliRun r = runCli({"--first", "3"});
+    cli::interrupted = false;
+    EXPECT_EQ(r.status, cli::exitInterrupted);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(std::regex_match(
+        r.err, std::regex("kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: 0\n")))
+        << r.err;
 }
 
 TEST(Cli, HelpPrintsUsage) {
