@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -29,6 +30,7 @@ namespace {
 
 constexpr const char* usageText =
     "Usage: kavelo-cli [--fix L[:O]@C,R]... (--count | --first N)\n"
+    "       kavelo-cli --orientations[=L]\n"
     "\n"
     "Tiles the 10 x 6 board with the twelve five-cell pieces.\n"
     "\n"
@@ -37,7 +39,11 @@ constexpr const char* usageText =
     "  --first N           print the first N tilings, one grid of letters each\n"
     "  --fix L[:O]@C,R     fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
     "                      (default 1) with its anchor at column C (1..10, left to\n"
-    "                      right), row R (0..5, top to bottom); may be repeated\n"
+    "                      right), row R (0..5, top to bottom); the anchor is the\n"
+    "                      topmost cell of the piece's leftmost column; may be repeated\n"
+    "  --orientations[=L]  show which shape each orientation number O stands for:\n"
+    "                      every orientation of piece L, or of all pieces, as a small\n"
+    "                      grid with '@' at the anchor\n"
     "  --help              show this text\n"
     "\n"
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage;\n"
@@ -50,8 +56,9 @@ struct Fix {
 };
 
 struct Options {
-    enum class Mode { none, count, first } mode = Mode::none;
+    enum class Mode { none, count, first, orientations } mode = Mode::none;
     long long firstN = 0;
+    std::int16_t orientationsOf = 0; // the one piece to show, 0 for all
     std::vector<Fix> fixes;
     bool help = false;
 };
@@ -197,7 +204,7 @@ Options parseArgs(int argc, const char* const* argv) {
     Options o;
     const auto setMode = [&](Options::Mode m, std::string_view arg) {
         if (o.mode != Options::Mode::none)
-            throw UsageError{quote(arg) + ": give only one of --count and --first"};
+            throw UsageError{quote(arg) + ": give only one of --count, --first and --orientations"};
         o.mode = m;
     };
     for (int i = 1; i < argc; ++i) {
@@ -230,12 +237,20 @@ Options parseArgs(int argc, const char* const* argv) {
             const auto v = value();
             if (!v) throw UsageError{"'--fix': missing the piece and cell, L[:O]@C,R"};
             o.fixes.push_back(parseFix(*v, o.fixes));
+        } else if (name == "--orientations") {
+            setMode(Options::Mode::orientations, arg);
+            if (inlineValue) {
+                o.orientationsOf = inlineValue->size() == 1 ? pieceOfLetter((*inlineValue)[0]) : 0;
+                if (o.orientationsOf == 0)
+                    throw UsageError{quote(arg) + ": " + quote(*inlineValue) +
+                                     " is not a piece; the pieces are X W T Z N F U Y V L I P"};
+            }
         } else {
             throw UsageError{quote(arg) + ": unknown option (try --help)"};
         }
     }
     if (!o.help && o.mode == Options::Mode::none)
-        throw UsageError{"nothing to do: give --count or --first N (try --help)"};
+        throw UsageError{"nothing to do: give --count, --first N or --orientations (try --help)"};
     return o;
 }
 
@@ -300,6 +315,56 @@ void printSolution(std::ostream& out) {
     }
 }
 
+// Every orientation of piece p, or of all pieces when p is 0, each as a small
+// grid of its letter with '@' at its anchor, side by side under their names
+// "L:O" as --fix takes them.
+void printOrientations(std::ostream& out, std::int16_t only) {
+    out << "Orientation O of piece L as --fix L:O@C,R takes it; '@' marks the anchor,\n"
+           "the cell that goes to column C, row R.\n";
+    for (std::int16_t p = 1; p <= pieceCount; ++p) {
+        if (only != 0 && p != only) continue;
+        std::vector<std::vector<std::string>> grids; // each its label, then its rows
+        std::size_t height = 0;
+        for (int o = 1; o <= orientCount[p]; ++o) {
+            // An offset is dcol * 8 + drow with drow in -3..4 (the anchor is the
+            // top of its column), so with the anchor at row 3 of column 0 colOf
+            // and rowOf read every cell back.
+            constexpr std::int16_t anchor = cellOf(0, 3);
+            int cols[5] = {colOf(anchor)}, rows[5] = {rowOf(anchor)};
+            for (int j = 0; j < 4; ++j) {
+                const auto c =
+                    static_cast<std::int16_t>(anchor + orientOffsets[orientBase[p] + o][j]);
+                cols[j + 1] = colOf(c);
+                rows[j + 1] = rowOf(c);
+            }
+            const int top = *std::min_element(rows, rows + 5);
+            const int bottom = *std::max_element(rows, rows + 5);
+            const int width = *std::max_element(cols, cols + 5) + 1;
+            std::vector<std::string> grid(static_cast<std::size_t>(bottom - top + 2),
+                                          std::string(static_cast<std::size_t>(width), '.'));
+            grid[0] = pieceLetter[p] + (':' + std::to_string(o));
+            for (int j = 0; j < 5; ++j)
+                grid[static_cast<std::size_t>(rows[j] - top + 1)]
+                    [static_cast<std::size_t>(cols[j])] = j == 0 ? '@' : pieceLetter[p];
+            height = std::max(height, grid.size());
+            grids.push_back(std::move(grid));
+        }
+        out << '\n';
+        for (std::size_t line = 0; line < height; ++line) {
+            std::string text;
+            std::size_t column = 0;
+            for (auto const& grid : grids) {
+                if (line < grid.size()) {
+                    text.resize(column, ' ');
+                    text += grid[line];
+                }
+                column += std::max(grid[0].size(), grid[1].size()) + 3;
+            }
+            out << text << '\n';
+        }
+    }
+}
+
 // Ends a run whose output went to out: the exit status, with a line on err
 // when out refused a write or a Ctrl+C cut the run short.
 int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start) {
@@ -348,6 +413,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     if (opts.help) {
         out << usageText;
+        return finish(out, err, start);
+    }
+    if (opts.mode == Options::Mode::orientations) {
+        printOrientations(out, opts.orientationsOf);
         return finish(out, err, start);
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "core/catalog.h"
 #include "core/search.h"
 
 namespace kavelo {
@@ -151,6 +152,9 @@ TEST(Cli, RefusesBadInput) {
         {{"--fix", "I@1,0", "--fix", "L@1,0", "--count"}, "overlap"},
         {{"--fix", "I@1,0", "--fix", "I@3,0", "--count"}, "already fixed"},
         {{"--fix"}, "--fix"},
+        {{"--orientations=Q"}, "'Q' is not a piece"},
+        {{"--orientations=WW"}, "'WW' is not a piece"},
+        {{"--orientations", "--count"}, "only one of"},
     };
     for (auto const& c : cases) {
         const CliRun r = runCli(c.args);
@@ -215,6 +219,7 @@ TEST(Cli, StopsAtTheFirstFailedWrite) {
     EXPECT_EQ(disk.taken.substr(0, 14), "#1\nWWTTTXFFLL\n");
 
     for (auto args : {std::vector<const char*>{"--count"}, std::vector<const char*>{"--help"},
+                      std::vector<const char*>{"--orientations"},
                       std::vector<const char*>{"--fix", "X@1,1", "--first", "2"}}) {
         FullAfter full(0);
         std::ostream nowhere(&full);
@@ -260,6 +265,65 @@ TEST(Cli, HelpPrintsUsage) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--first N"), std::string::npos);
     EXPECT_NE(r.out.find("--fix L[:O]@C,R"), std::string::npos);
+    EXPECT_NE(r.out.find("the anchor is the\n"), std::string::npos);
+    EXPECT_NE(r.out.find("--orientations"), std::string::npos);
+}
+
+TEST(Cli, OrientationsOfOnePiece) {
+    const CliRun r = runCli({"--orientations=w"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto grids = r.out.substr(r.out.find("\n\n") + 2);
+    EXPECT_EQ(grids, "W:1   W:2   W:3   W:4\n"
+                     "@W.   @..   ..W   .WW\n"
+                     ".WW   WW.   .WW   @W.\n"
+                     "..W   .WW   @W.   W..\n");
+}
+
+// Every grid that --orientations draws, laid on the board with its top-left
+// corner at column 1, row 0, covers the cells that the core itself covers
+// with that orientation anchored where the grid has '@'.
+TEST(Cli, OrientationsAreTheShapesThatFixPlaces) {
+    const CliRun r = runCli({"--orientations"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+
+    int seen = 0;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (at == 0 || !lines[at - 1].empty() || lines[at].empty()) continue; // labels follow a gap
+        const std::string& labels = lines[at];
+        for (std::size_t x = 0; x < labels.size(); x = labels.find_first_not_of(' ', x)) {
+            const auto p = static_cast<std::int16_t>(
+                std::find(pieceLetter, pieceLetter + pieceCount + 1, labels[x]) - pieceLetter);
+            const int o = std::stoi(labels.substr(x + 2));
+            std::vector<std::string> grid;
+            for (std::size_t row = at + 1;
+                 row < lines.size() && lines[row].size() > x && lines[row][x] != ' '; ++row)
+                grid.push_back(lines[row].substr(x, lines[row].find(' ', x) - x));
+            x = labels.find(' ', x);
+            if (x == std::string::npos) x = labels.size();
+
+            int anchorRow = -1;
+            for (std::size_t row = 0; row < grid.size(); ++row)
+                if (grid[row][0] == '@') anchorRow = static_cast<int>(row);
+            ASSERT_GE(anchorRow, 0) << pieceLetter[p] << ':' << o;
+            clearBoard();
+            writePlacement(cellOf(1, anchorRow), orientBase[p] + o, p);
+            for (int col = 1; col <= 10; ++col)
+                for (int row = 0; row <= 5; ++row) {
+                    const auto gc = static_cast<std::size_t>(col - 1);
+                    const auto gr = static_cast<std::size_t>(row);
+                    const bool drawn =
+                        gr < grid.size() && gc < grid[gr].size() && grid[gr][gc] != '.';
+                    EXPECT_EQ(board[cellOf(col, row)] == p, drawn)
+                        << pieceLetter[p] << ':' << o << " at " << col << ',' << row;
+                }
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, orientTotal);
 }
 
 } // namespace
