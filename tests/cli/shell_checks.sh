@@ -2,7 +2,7 @@
 # kavelo-cli run from a shell, the way a person or a script runs it: its exit
 # status and what it says on stderr on bad usage, when its output cannot be
 # written, and when Ctrl+C stops it on a terminal.
-# Usage: shell_checks.sh PROGRAM CASE
+# Usage: shell_checks.sh PROGRAM CASE [MAN_PAGE]
 set -u
 prog=$1
 tmp=$(mktemp -d)
@@ -97,6 +97,14 @@ ctrl_c_ignored_in_background)
   status=$?
   [ "$status" -eq 0 ] || fail "exit status $status, expected 0; stderr: $(cat "$tmp/err")"
   [ "$(cat "$tmp/out")" = "9356 : complete!" ] || fail "stdout: $(cat "$tmp/out")"
+  ;;
+man_page_lists_every_option)
+  man=$3
+  options=$("$prog" --help | grep -oE -- '--[a-z]+' | sort -u)
+  [ -n "$options" ] || fail "no option in --help"
+  for option in $options; do
+    grep -qF -- "${option//-/\\-}" "$man" || fail "the manual page does not mention $option"
+  done
   ;;
 *)
   fail "no case '$2'"
