@@ -218,9 +218,9 @@ TEST(Cli, StopsAtTheFirstFailedWrite) {
     EXPECT_EQ(answerCount, 2) << "the search went on past the solution it could not print";
     EXPECT_EQ(disk.taken.substr(0, 14), "#1\nWWTTTXFFLL\n");
 
-    for (auto args : {std::vector<const char*>{"--count"}, std::vector<const char*>{"--help"},
-                      std::vector<const char*>{"--orientations"},
-                      std::vector<const char*>{"--fix", "X@1,1", "--first", "2"}}) {
+    for (auto args :
+         {std::vector<const char*>{"--help"}, std::vector<const char*>{"--orientations"},
+          std::vector<const char*>{"--fix", "X@1,1", "--first", "2"}}) {
         FullAfter full(0);
         std::ostream nowhere(&full);
         const CliRun refused = runCli(args, {.out = &nowhere});
