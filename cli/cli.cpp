@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -16,20 +19,35 @@
 #include "core/settings.h"
 #include "core/solve.h"
 
+#include <signal.h>
+
 namespace kavelo::cli {
+
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the SIGINT handler stores to it");
+
 namespace {
 
 constexpr const char* usageText =
     "Usage: kavelo-cli [--fix L[:O]@C,R]... (--count | --first N)\n"
+    "       kavelo-cli --orientations[=L]\n"
     "\n"
     "Tiles the 10 x 6 board with the twelve five-cell pieces.\n"
     "\n"
-    "  --count           count every tiling; prints the final answer, e.g. \"9356 : complete!\"\n"
-    "  --first N         print the first N tilings, one grid of letters each\n"
-    "  --fix L[:O]@C,R   fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
-    "                    (default 1) with its anchor cell at column C (1..10), row R (0..5);\n"
-    "                    may be repeated\n"
-    "  --help            show this text\n";
+    "  --count             count every tiling; prints the final answer,\n"
+    "                      e.g. \"9356 : complete!\"\n"
+    "  --first N           print the first N tilings, one grid of letters each\n"
+    "  --fix L[:O]@C,R     fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
+    "                      (default 1) with its anchor at column C (1..10, left to\n"
+    "                      right), row R (0..5, top to bottom); the anchor is the\n"
+    "                      topmost cell of the piece's leftmost column; may be repeated\n"
+    "  --orientations[=L]  show which shape each orientation number O stands for:\n"
+    "                      every orientation of piece L, or of all pieces, as a small\n"
+    "                      grid with '@' at the anchor\n"
+    "  --help              show this text\n"
+    "\n"
+    "Exit status: 0 done, 1 the output could not be written, 2 bad usage;\n"
+    "Ctrl+C stops the search and ends the program by SIGINT (130 in a shell).\n";
 
 struct Fix {
     std::int16_t piece;
@@ -38,8 +56,9 @@ struct Fix {
 };
 
 struct Options {
-    enum class Mode { none, count, first } mode = Mode::none;
+    enum class Mode { none, count, first, orientations } mode = Mode::none;
     long long firstN = 0;
+    std::int16_t orientationsOf = 0; // the one piece to show, 0 for all
     std::vector<Fix> fixes;
     bool help = false;
 };
@@ -68,8 +87,66 @@ std::optional<int> parseNumber(std::string_view s) {
     return v;
 }
 
+// The length of the printable character at the start of s: 1 for printable
+// ASCII, 2 to 4 for a well-formed UTF-8 sequence of a character that is not a
+// control, and 0 for anything else.
+std::size_t printableLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7f) return 1;
+    const std::size_t n = lead >= 0xc2 && lead <= 0xdf   ? 2
+                          : lead >= 0xe0 && lead <= 0xef ? 3
+                          : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                         : 0;
+    if (n == 0 || s.size() < n) return 0;
+    char32_t cp = lead & (0x7f >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        cp = cp << 6 | (byte(i) & 0x3f);
+    }
+    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+    const bool c1Control = cp < 0xa0;
+    const bool surrogate = cp >= 0xd800 && cp <= 0xdfff;
+    return overlong || c1Control || surrogate || cp > 0x10ffff ? 0 : n;
+}
+
+// An argument as a message may show it on its one line: control characters
+// and bytes that are not UTF-8 written as escapes (\n, \t, \r, \xHH), and
+// anything after the first 40 characters cut off.
+std::string shown(std::string_view arg) {
+    constexpr int longest = 40;
+    std::string s;
+    int kept = 0;
+    for (std::size_t i = 0; i < arg.size(); ++kept) {
+        if (kept == longest) {
+            s += "...";
+            break;
+        }
+        if (const std::size_t n = printableLength(arg.substr(i))) {
+            s += arg.substr(i, n);
+            i += n;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(arg[i++]);
+        char escape[5];
+        if (c == '\n' || c == '\t' || c == '\r')
+            std::snprintf(escape, sizeof escape, "\\%c", c == '\n' ? 'n' : c == '\t' ? 't' : 'r');
+        else
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+        s += escape;
+    }
+    return s;
+}
+
+std::string quote(std::string_view arg) {
+    std::string s(1, '\'');
+    s += shown(arg);
+    s += '\'';
+    return s;
+}
+
 Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
-    const std::string quoted = "--fix '" + std::string(arg) + "'";
+    const std::string quoted = "--fix " + quote(arg);
     const auto bad = [&](std::string const& why) { return UsageError{quoted + ": " + why}; };
 
     const auto at = arg.find('@');
@@ -81,8 +158,7 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
     const std::string_view letter = head.substr(0, head.find(':'));
     const std::int16_t p = letter.size() == 1 ? pieceOfLetter(letter[0]) : 0;
     if (p == 0)
-        throw bad("'" + std::string(letter) +
-                  "' is not a piece; the pieces are X W T Z N F U Y V L I P");
+        throw bad(quote(letter) + " is not a piece; the pieces are X W T Z N F U Y V L I P");
     for (Fix const& f : earlier)
         if (f.piece == p) throw bad(std::string("piece ") + pieceLetter[p] + " is already fixed");
 
@@ -120,7 +196,7 @@ Options parseArgs(int argc, const char* const* argv) {
     Options o;
     const auto setMode = [&](Options::Mode m, std::string_view arg) {
         if (o.mode != Options::Mode::none)
-            throw UsageError{"'" + std::string(arg) + "': give only one of --count and --first"};
+            throw UsageError{quote(arg) + ": give only one of --count, --first and --orientations"};
         o.mode = m;
     };
     for (int i = 1; i < argc; ++i) {
@@ -146,19 +222,27 @@ Options parseArgs(int argc, const char* const* argv) {
             if (!v) throw UsageError{"'--first': missing N, the number of solutions to print"};
             const auto n = parseNumber(*v);
             if (!n || *n < 1)
-                throw UsageError{"'--first " + std::string(*v) +
+                throw UsageError{"'--first " + shown(*v) +
                                  "': N must be a whole number of at least 1"};
             o.firstN = *n;
         } else if (name == "--fix") {
             const auto v = value();
             if (!v) throw UsageError{"'--fix': missing the piece and cell, L[:O]@C,R"};
             o.fixes.push_back(parseFix(*v, o.fixes));
+        } else if (name == "--orientations") {
+            setMode(Options::Mode::orientations, arg);
+            if (inlineValue) {
+                o.orientationsOf = inlineValue->size() == 1 ? pieceOfLetter((*inlineValue)[0]) : 0;
+                if (o.orientationsOf == 0)
+                    throw UsageError{quote(arg) + ": " + quote(*inlineValue) +
+                                     " is not a piece; the pieces are X W T Z N F U Y V L I P"};
+            }
         } else {
-            throw UsageError{"'" + std::string(arg) + "': unknown option (try --help)"};
+            throw UsageError{quote(arg) + ": unknown option (try --help)"};
         }
     }
     if (!o.help && o.mode == Options::Mode::none)
-        throw UsageError{"nothing to do: give --count or --first N (try --help)"};
+        throw UsageError{"nothing to do: give --count, --first N or --orientations (try --help)"};
     return o;
 }
 
@@ -169,8 +253,9 @@ void keepLabelText(const char* text) {
     labelText[sizeof labelText - 1] = '\0';
 }
 
-// Live progress on a terminal, a few times a second. The clock is looked at
-// only every few thousand placements, so the search hardly notices.
+// Live progress on a terminal: once soon after the start, then a few times a
+// second. The clock is looked at only every few thousand placements, so the
+// search hardly notices.
 struct Progress {
     std::ostream* err = nullptr;
     std::chrono::steady_clock::time_point start, last;
@@ -178,16 +263,39 @@ struct Progress {
     bool shown = false;
 } progress;
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void showProgress() {
     if (++progress.calls % 8192 != 0) return;
     const auto now = std::chrono::steady_clock::now();
-    if (now - progress.last < std::chrono::milliseconds(200)) return;
+    if (progress.shown && now - progress.last < std::chrono::milliseconds(200)) return;
     progress.last = now;
     progress.shown = true;
-    const double secs = std::chrono::duration<double>(now - progress.start).count();
     char line[64];
-    std::snprintf(line, sizeof line, "\r%d solutions so far, %.1f s", answerCount, secs);
+    std::snprintf(line, sizeof line, "\r%d solutions so far, %.1f s", answerCount,
+                  secondsSince(progress.start));
     *progress.err << line << std::flush;
+}
+
+void clearProgress() {
+    if (progress.shown) *progress.err << "\r\033[K" << std::flush;
+    progress.shown = false;
+}
+
+// The search's pump: turns a Ctrl+C into the core's break request.
+void obeyInterrupt() {
+    if (interrupted.load(std::memory_order_relaxed)) breakCommand();
+}
+
+void obeyInterruptAndShowProgress() {
+    obeyInterrupt();
+    showProgress();
+}
+
+void onInterrupt(int) {
+    interrupted.store(true, std::memory_order_relaxed);
 }
 
 void printSolution(std::ostream& out) {
@@ -199,9 +307,95 @@ void printSolution(std::ostream& out) {
     }
 }
 
+// Every orientation of piece p, or of all pieces when p is 0, each as a small
+// grid of its letter with '@' at its anchor, side by side under their names
+// "L:O" as --fix takes them.
+void printOrientations(std::ostream& out, std::int16_t only) {
+    out << "Orientation O of piece L as --fix L:O@C,R takes it; '@' marks the anchor,\n"
+           "the cell that goes to column C, row R.\n";
+    for (std::int16_t p = 1; p <= pieceCount; ++p) {
+        if (only != 0 && p != only) continue;
+        std::vector<std::vector<std::string>> grids; // each its label, then its rows
+        std::size_t height = 0;
+        for (int o = 1; o <= orientCount[p]; ++o) {
+            // An offset is dcol * 8 + drow with drow in -3..4 (the anchor is the
+            // top of its column), so with the anchor at row 3 of column 0 colOf
+            // and rowOf read every cell back.
+            constexpr std::int16_t anchor = cellOf(0, 3);
+            int cols[5] = {colOf(anchor)}, rows[5] = {rowOf(anchor)};
+            for (int j = 0; j < 4; ++j) {
+                const auto c =
+                    static_cast<std::int16_t>(anchor + orientOffsets[orientBase[p] + o][j]);
+                cols[j + 1] = colOf(c);
+                rows[j + 1] = rowOf(c);
+            }
+            const int top = *std::min_element(rows, rows + 5);
+            const int bottom = *std::max_element(rows, rows + 5);
+            const int width = *std::max_element(cols, cols + 5) + 1;
+            std::vector<std::string> grid(static_cast<std::size_t>(bottom - top + 2),
+                                          std::string(static_cast<std::size_t>(width), '.'));
+            grid[0] = pieceLetter[p] + (':' + std::to_string(o));
+            for (int j = 0; j < 5; ++j)
+                grid[static_cast<std::size_t>(rows[j] - top + 1)]
+                    [static_cast<std::size_t>(cols[j])] = j == 0 ? '@' : pieceLetter[p];
+            height = std::max(height, grid.size());
+            grids.push_back(std::move(grid));
+        }
+        out << '\n';
+        for (std::size_t line = 0; line < height; ++line) {
+            std::string text;
+            std::size_t column = 0;
+            for (auto const& grid : grids) {
+                if (line < grid.size()) {
+                    text.resize(column, ' ');
+                    text += grid[line];
+                }
+                column += std::max(grid[0].size(), grid[1].size()) + 3;
+            }
+            out << text << '\n';
+        }
+    }
+}
+
+// Ends a run whose output went to out: the exit status, with a line on err
+// when out refused a write or a Ctrl+C cut the run short.
+int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start) {
+    out.flush();
+    const int why = errno;
+    clearProgress();
+    err.clear(); // a progress write cut short by the signal must not silence the message
+    if (interrupted.load(std::memory_order_relaxed)) {
+        char line[96];
+        std::snprintf(line, sizeof line, "interrupted after %.1f s; solutions found so far: %d",
+                      secondsSince(start), answerCount);
+        err << "kavelo-cli: " << line << '\n' << std::flush;
+        return exitInterrupted;
+    }
+    if (out) return exitOk;
+    err << "kavelo-cli: cannot write the output";
+    if (why != 0) err << ": " << std::strerror(why);
+    err << '\n' << std::flush;
+    return exitWriteFailed;
+}
+
 } // namespace
 
+void catchInterrupt() {
+    // Started with SIGINT ignored (in the background, by a shell without job
+    // control, or under nohup), the program leaves Ctrl+C to the others.
+    struct sigaction before {};
+    if (sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART
+    sigaction(SIGINT, &action, nullptr);
+}
+
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showLive) {
+    const auto start = std::chrono::steady_clock::now();
+    errno = 0;
+    progress = Progress{&err, start, start, 0, false};
     Options opts;
     try {
         opts = parseArgs(argc, argv);
@@ -211,11 +405,16 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     }
     if (opts.help) {
         out << usageText;
-        return exitOk;
+        return finish(out, err, start);
+    }
+    if (opts.mode == Options::Mode::orientations) {
+        printOrientations(out, opts.orientationsOf);
+        return finish(out, err, start);
     }
 
     hooks = Hooks{};
     hooks.setAnswerText = keepLabelText;
+    hooks.processMessages = obeyInterrupt;
     initSolver();
     setDefaultSettings();
     for (std::int16_t p = 1; p <= pieceCount; ++p)
@@ -228,26 +427,27 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 
     if (opts.mode == Options::Mode::count) {
         pauseOn = false;
-        if (showLive) {
-            progress = Progress{&err, std::chrono::steady_clock::now(), {}, 0, false};
-            hooks.processMessages = showProgress;
+        if (showLive) hooks.processMessages = obeyInterruptAndShowProgress;
+        if (solveCommand() == searchComplete) {
+            clearProgress();
+            out << labelText << '\n';
         }
-        solveCommand();
-        if (progress.shown) err << "\r\033[K" << std::flush;
-        out << labelText << '\n';
     } else {
         pauseOn = true;
-        for (long long k = 0; k < opts.firstN; ++k) {
+        // Stops at the first write out refuses: the rest would go nowhere.
+        for (long long k = 0; k < opts.firstN && out; ++k) {
             if (k > 0) out << '\n';
-            if (solveCommand() != foundSolution) {
-                out << labelText << '\n';
-                break;
+            const std::uint8_t r = solveCommand();
+            if (r == foundSolution) {
+                printSolution(out);
+                continue;
             }
-            printSolution(out);
+            if (r == searchComplete) out << labelText << '\n';
+            break;
         }
     }
     hooks = Hooks{};
-    return exitOk;
+    return finish(out, err, start);
 }
 
 } // namespace kavelo::cli

@@ -2,15 +2,32 @@
 // command, printing counts and solutions as text.
 #pragma once
 
+#include <atomic>
+#include <csignal>
 #include <iosfwd>
 
 namespace kavelo::cli {
 
 constexpr int exitOk = 0;
+constexpr int exitWriteFailed = 1;
 constexpr int exitUsage = 2;
+// What a shell reports for a program ended by Ctrl+C (SIGINT).
+constexpr int exitInterrupted = 128 + SIGINT;
+
+// Set by the SIGINT handler that catchInterrupt installs. A running search
+// looks at it after every placement and then stops through the core's break
+// request; run() does not clear it.
+extern std::atomic<bool> interrupted;
+
+// Installs the SIGINT handler, unless SIGINT is ignored. The handler only
+// sets `interrupted`, and does not restart an interrupted system call, so a
+// write blocked on a full pipe gives up too.
+void catchInterrupt();
 
 // Runs one command line. Results go to out; messages (and, when progress is
-// set, a live progress line while counting) go to err. Returns the exit status.
+// set, a live progress line while counting) go to err. Returns the exit status:
+// exitWriteFailed as soon as out refuses a write, exitInterrupted once
+// `interrupted` has stopped the search.
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress);
 
 } // namespace kavelo::cli

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 
 #include <unistd.h>
@@ -5,5 +6,14 @@
 #include "cli/cli.h"
 
 int main(int argc, char** argv) {
-    return kavelo::cli::run(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    namespace cli = kavelo::cli;
+    cli::catchInterrupt();
+    const int status = cli::run(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    if (status == cli::exitInterrupted) {
+        // End the way Ctrl+C ends a program, so that a calling shell script
+        // stops too instead of going on with its next command.
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+    }
+    return status;
 }

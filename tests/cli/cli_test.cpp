@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "core/catalog.h"
+#include "core/search.h"
+
+namespace kavelo {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+// Where a run writes, when not to strings that come back in CliRun.
+struct Streams {
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
+    bool progress = false;
+};
+
+CliRun runCli(std::vector<const char*> args, Streams to = {}) {
+    args.insert(args.begin(), "kavelo-cli");
+    std::ostringstream out, err;
+    const int status = cli::run(static_cast<int>(args.size()), args.data(), to.out ? *to.out : out,
+                                to.err ? *to.err : err, to.progress);
+    return {status, out.str(), err.str()};
+}
+
+std::size_t lineCount(std::string const& s) {
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+// An output with room for so many bytes; after that every write fails as on
+// a full disk.
+class FullAfter : public std::streambuf {
+  public:
+    explicit FullAfter(std::size_t bytes) : room(bytes) {}
+    std::string taken;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        if (taken.size() == room) {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        taken += traits_type::to_char_type(c);
+        return c;
+    }
+
+  private:
+    std::size_t room;
+};
+
+// A terminal on which Ctrl+C is typed as soon as the progress line shows.
+class CtrlCOnProgress : public std::streambuf {
+  public:
+    std::string screen;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            screen += traits_type::to_char_type(c);
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        if (!typed && screen.find("so far") != std::string::npos) {
+            typed = true;
+            std::raise(SIGINT);
+        }
+        return 0;
+    }
+
+  private:
+    bool typed = false;
+};
+
+TEST(Cli, FirstTwoSolutions) {
+    const CliRun r = runCli({"--first", "2"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "#1\n"
+                     "WWTTTXFFLL\nNWWTXXXFFL\nNNWTZXUFUL\nVNZZZYUUUL\nVNZYYYYPPP\nVVVIIIIIPP\n"
+                     "\n"
+                     "#2\n"
+                     "WWTTTXFFUU\nNWWTXXXFFU\nNNWTZXLFUU\nVNZZZYLLLL\nVNZYYYYPPP\nVVVIIIIIPP\n");
+}
+
+TEST(Cli, FirstMoreThanThereAreEndsWithTheCount) {
+    const CliRun r = runCli({"--fix", "X@1,1", "--first", "123456789012345678901234567890"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 : complete!\n");
+}
+
+TEST(Cli, FixedPiecesAreKeptAndCounted) {
+    // The corner of the first solution, fixed: the search fills the rest.
+    const CliRun r = runCli({"--fix", "W@1,0", "--fix=v:2@1,3", "--first", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 4), "#1\nW");
+    EXPECT_NE(r.out.find("\nV"), std::string::npos);
+
+    const CliRun cut = runCli({"--fix", "X@1,1", "--first", "3"});
+    EXPECT_EQ(cut.out, "0 : complete!\n");
+    const CliRun count = runCli({"--fix", "X@1,1", "--count"});
+    EXPECT_EQ(count.out, "0 : complete!\n");
+}
+
+TEST(Cli, EveryPieceFixedCompletesWithNoSolution) {
+    const CliRun r =
+        runCli({"--fix",   "W:1@1,0", "--fix",   "N:2@1,1", "--fix",   "V:2@1,3", "--fix",
+                "T:3@3,0", "--fix",   "Z:1@3,3", "--fix",   "Y:6@4,4", "--fix",   "I:2@4,5",
+                "--fix",   "X@5,1",   "--fix",   "F:4@7,0", "--fix",   "U:4@7,2", "--fix",
+                "P:4@8,4", "--fix",   "L:5@9,0", "--first", "5"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0 : complete!\n");
+}
+
+TEST(Cli, RefusesBadInput) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{}, "--count"},
+        {{"--first"}, "--first"},
+        {{"--first", "abc"}, "abc"},
+        {{"--first", "-1"}, "-1"},
+        {{"--first", "0"}, "0"},
+        {{"--count", "--first", "2"}, "--first"},
+        {{"--fix", "Q@1,0", "--count"}, "Q@1,0"},
+        {{"--fix", "XX@1,0", "--count"}, "XX@1,0"},
+        {{"--fix", "W:5@1,0", "--count"}, "W:5@1,0"},
+        {{"--fix", "W:0@1,0", "--count"}, "W:0@1,0"},
+        {{"--fix", "W:@1,0", "--count"}, "W:@1,0"},
+        {{"--fix", "W@0,0", "--count"}, "W@0,0"},
+        {{"--fix", "W@11,0", "--count"}, "W@11,0"},
+        {{"--fix", "W@1,6", "--count"}, "W@1,6"},
+        {{"--fix", "W@1", "--count"}, "W@1"},
+        {{"--fix", "W1,0", "--count"}, "W1,0"},
+        {{"--fix", "I@1,3", "--count"}, "stick out"},
+        {{"--fix", "L:6@1,0", "--count"}, "stick out"},
+        {{"--fix", "I:2@7,0", "--count"}, "stick out"},
+        {{"--fix", "I@1,0", "--fix", "L@1,0", "--count"}, "overlap"},
+        {{"--fix", "I@1,0", "--fix", "I@3,0", "--count"}, "already fixed"},
+        {{"--fix"}, "--fix"},
+        {{"--orientations=Q"}, "'Q' is not a piece"},
+        {{"--orientations=WW"}, "'WW' is not a piece"},
+        {{"--orientations", "--count"}, "only one of"},
+    };
+    for (auto const& c : cases) {
+        const CliRun r = runCli(c.args);
+        std::string shown;
+        for (auto a : c.args)
+            shown += std::string(a) + ' ';
+        EXPECT_EQ(r.status, cli::exitUsage) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << shown << "-> " << r.err;
+        EXPECT_EQ(lineCount(r.err), 1u) << shown << "-> " << r.err;
+    }
+}
+
+TEST(Cli, EchoedArgumentsStayOnOneShortLine) {
+    const std::string y38(38, 'y');
+    struct Case {
+        std::string arg, shown;
+    } cases[] = {
+        {"--a\nb", "--a\\nb"},
+        {"--a\tb\rc", "--a\\tb\\rc"},
+        {"--\x1b[31mred\x7f", "--\\x1b[31mred\\x7f"},
+        {"--\u00e9\u2192\U0001f600", "--\u00e9\u2192\U0001f600"}, // UTF-8 is shown as it is
+        {"--\xc2\x9b"
+         "1m",
+         "--\\xc2\\x9b1m"},                      // a C1 control (CSI) in UTF-8
+        {"--\xff\xc0\xaf", "--\\xff\\xc0\\xaf"}, // not UTF-8; '/' spelt too long
+        {"--\xed\xa0\x80", "--\\xed\\xa0\\x80"}, // a lone surrogate
+        {"--\xe2\x82", "--\\xe2\\x82"},          // a sequence cut off by the end
+        {"--" + y38, "--" + y38},                // 40 characters are kept whole
+        {"--" + y38 + "\n", "--" + y38 + "..."}, // the 41st is cut
+        {"--" + std::string(100000, 'y'), "--" + y38 + "..."},
+    };
+    for (auto const& c : cases) {
+        const CliRun r = runCli({c.arg.c_str()});
+        EXPECT_EQ(r.status, cli::exitUsage);
+        EXPECT_EQ(r.err, "kavelo-cli: '" + c.shown + "': unknown option (try --help)\n");
+    }
+
+    // Values are shown the same way.
+    const std::string longValue(100000, 'x');
+    for (auto args : {std::vector<const char*>{"--fix", "W\n@1,0", "--count"},
+                      std::vector<const char*>{"--fix", longValue.c_str(), "--count"},
+                      std::vector<const char*>{"--first", longValue.c_str()},
+                      std::vector<const char*>{"--first=1\n2"}}) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.status, cli::exitUsage);
+        EXPECT_EQ(lineCount(r.err), 1u) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+    }
+    EXPECT_EQ(runCli({"--fix", "W\n@1,0", "--count"}).err,
+              "kavelo-cli: --fix 'W\\n@1,0': 'W\\n' is not a piece; "
+              "the pieces are X W T Z N F U Y V L I P\n");
+}
+
+TEST(Cli, StopsAtTheFirstFailedWrite) {
+    FullAfter disk(100); // room for the first solution, not for the second
+    std::ostream out(&disk);
+    const CliRun r = runCli({"--first", "100000"}, {.out = &out});
+    EXPECT_EQ(r.status, cli::exitWriteFailed);
+    EXPECT_EQ(r.err, "kavelo-cli: cannot write the output: No space left on device\n");
+    EXPECT_EQ(answerCount, 2) << "the search went on past the solution it could not print";
+    EXPECT_EQ(disk.taken.substr(0, 14), "#1\nWWTTTXFFLL\n");
+
+    for (auto args :
+         {std::vector<const char*>{"--help"}, std::vector<const char*>{"--orientations"},
+          std::vector<const char*>{"--fix", "X@1,1", "--first", "2"}}) {
+        FullAfter full(0);
+        std::ostream nowhere(&full);
+        const CliRun refused = runCli(args, {.out = &nowhere});
+        EXPECT_EQ(refused.status, cli::exitWriteFailed) << args[0];
+        EXPECT_EQ(refused.err, "kavelo-cli: cannot write the output: No space left on device\n");
+    }
+}
+
+TEST(Cli, CtrlCClearsTheProgressLineAndSaysHowFarTheSearchGot) {
+    cli::catchInterrupt();
+    CtrlCOnProgress terminal;
+    std::ostream err(&terminal);
+    const CliRun r = runCli({"--count"}, {.err = &err, .progress = true});
+    std::signal(SIGINT, SIG_DFL);
+    cli::interrupted = false;
+
+    EXPECT_EQ(r.status, cli::exitInterrupted);
+    EXPECT_EQ(r.out, "");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(terminal.screen, m,
+                                 std::regex("\r[0-9]+ solutions so far, [0-9.]+ s\r\x1b\\[K"
+                                            "kavelo-cli: interrupted after [0-9.]+ s; "
+                                            "solutions found so far: ([0-9]+)\n")))
+        << terminal.screen;
+    EXPECT_EQ(std::stoi(m[1]), answerCount);
+    EXPECT_LT(answerCount, 9356);
+}
+
+TEST(Cli, CtrlCBetweenSolutionsStopsTheNextSearch) {
+    cli::interrupted = true;
+    const CliRun r = runCli({"--first", "3"});
+    cli::interrupted = false;
+    EXPECT_EQ(r.status, cli::exitInterrupted);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(std::regex_match(
+        r.err, std::regex("kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: 0\n")))
+        << r.err;
+}
+
+TEST(Cli, HelpPrintsUsage) {
+    const CliRun r = runCli({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--first N"), std::string::npos);
+    EXPECT_NE(r.out.find("--fix L[:O]@C,R"), std::string::npos);
+    EXPECT_NE(r.out.find("the anchor is the\n"), std::string::npos);
+    EXPECT_NE(r.out.find("--orientations"), std::string::npos);
+}
+
+TEST(Cli, OrientationsOfOnePiece) {
+    const CliRun r = runCli({"--orientations=w"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto grids = r.out.substr(r.out.find("\n\n") + 2);
+    EXPECT_EQ(grids, "W:1   W:2   W:3   W:4\n"
+                     "@W.   @..   ..W   .WW\n"
+                     ".WW   WW.   .WW   @W.\n"
+                     "..W   .WW   @W.   W..\n");
+}
+
+// Every grid that --orientations draws, laid on the board with its top-left
+// corner at column 1, row 0, covers the cells that the core itself covers
+// with that orientation anchored where the grid has '@'.
+TEST(Cli, OrientationsAreTheShapesThatFixPlaces) {
+    const CliRun r = runCli({"--orientations"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+
+    int seen = 0;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (at == 0 || !lines[at - 1].empty() || lines[at].empty()) continue; // labels follow a gap
+        const std::string& labels = lines[at];
+        for (std::size_t x = 0; x < labels.size(); x = labels.find_first_not_of(' ', x)) {
+            const auto p = static_cast<std::int16_t>(
+                std::find(pieceLetter, pieceLetter + pieceCount + 1, labels[x]) - pieceLetter);
+            const int o = std::stoi(labels.substr(x + 2));
+            std::vector<std::string> grid;
+            for (std::size_t row = at + 1;
+                 row < lines.size() && lines[row].size() > x && lines[row][x] != ' '; ++row)
+                grid.push_back(lines[row].substr(x, lines[row].find(' ', x) - x));
+            x = labels.find(' ', x);
+            if (x == std::string::npos) x = labels.size();
+
+            int anchorRow = -1;
+            for (std::size_t row = 0; row < grid.size(); ++row)
+                if (grid[row][0] == '@') anchorRow = static_cast<int>(row);
+            ASSERT_GE(anchorRow, 0) << pieceLetter[p] << ':' << o;
+            clearBoard();
+            writePlacement(cellOf(1, anchorRow), orientBase[p] + o, p);
+            for (int col = 1; col <= 10; ++col)
+                for (int row = 0; row <= 5; ++row) {
+                    const auto gc = static_cast<std::size_t>(col - 1);
+                    const auto gr = static_cast<std::size_t>(row);
+                    const bool drawn =
+                        gr < grid.size() && gc < grid[gr].size() && grid[gr][gc] != '.';
+                    EXPECT_EQ(board[cellOf(col, row)] == p, drawn)
+                        << pieceLetter[p] << ':' << o << " at " << col << ',' << row;
+                }
+            ++seen;
+        }
+    }
+    EXPECT_EQ(seen, orientTotal);
+}
+
+} // namespace
+} // namespace kavelo

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts down, installed into a scratch prefix and looked
+# at with the checkers Debian has for them, where they are installed: the
+# manual page with man-db's lexgrog and man --warnings, the AppStream metainfo
+# with appstreamcli.
+# Usage: installed_files.sh BUILD_DIR WITH_GUI (ON or OFF)
+set -u
+build=$1 gui=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+
+wanted=(bin/kavelo-cli share/man/man1/kavelo-cli.1)
+if [ "$gui" = ON ]; then
+  wanted+=(bin/kavelo share/applications/kavelo.desktop share/metainfo/kavelo.metainfo.xml
+    share/icons/hicolor/scalable/apps/kavelo.svg share/icons/hicolor/128x128/apps/kavelo.png)
+fi
+for f in "${wanted[@]}"; do
+  [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+
+man=$prefix/share/man/man1/kavelo-cli.1
+if command -v lexgrog >/dev/null && command -v man >/dev/null; then
+  lexgrog "$man" || fail "lexgrog cannot read the NAME section of kavelo-cli.1"
+  # The way Debian's package checker looks for mistakes in a manual page.
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$man" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man warns about kavelo-cli.1: $warnings"
+else
+  echo "man-db is not installed: the manual page is not checked"
+fi
+
+if [ "$gui" = ON ]; then
+  if command -v appstreamcli >/dev/null; then
+    # The component is named after kavelo.desktop; a reverse-DNS name would
+    # need a domain the project owns, so that one warning is only noted.
+    appstreamcli validate-tree --no-net --explain \
+      --override=cid-desktopapp-is-not-rdns=info "$prefix" ||
+      fail "appstreamcli finds fault with the installed metainfo"
+  else
+    echo "appstream is not installed: the metainfo is not checked"
+  fi
+fi
+echo "ok: installed and checked"
