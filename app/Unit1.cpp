@@ -14,6 +14,7 @@
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "app/options.h"
+#include "app/version.h"
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -56,7 +57,7 @@ std::uint16_t virtualKeyOf(int qtKey, Qt::KeyboardModifiers mods) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
-    setWindowTitle("Kavelo version 0.1.0");
+    setWindowTitle(QString("Kavelo version ") + kaveloVersion);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(rgbFromBgr(formColorBgr)));
     setPalette(pal);
@@ -101,8 +102,9 @@ void TForm1::createControls() {
     Label4 = makeLabel(Panel1, "Kavelo", QRect(35, 11, 180, 37), titleFont(), Qt::white);
     Label1 = makeLabel(Panel1, "AnswerNo.", QRect(269, 17, 69, 15), windowFont(15), Qt::black);
     Label3 = makeLabel(Panel1, "Kavelo", QRect(32, 10, 181, 37), titleFont(), Qt::black);
-    Label5 = makeLabel(Panel1, "ver 0.1.0  a pentomino tiling solver", QRect(43, 46, 123, 12),
-                       windowFont(12), palette().color(QPalette::WindowText));
+    Label5 =
+        makeLabel(Panel1, QString("ver %1  a pentomino tiling solver").arg(kaveloVersion),
+                  QRect(43, 46, 123, 12), windowFont(12), palette().color(QPalette::WindowText));
     for (QLabel* l : {Label2, Label4, Label1, Label3, Label5})
         l->adjustSize();
     Bevel1 = new QFrame(Panel1);

@@ -6,6 +6,7 @@
 
 #include "app/controls.h"
 #include "app/fonts.h"
+#include "app/version.h"
 
 namespace kavelo {
 
@@ -37,7 +38,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     setFixedSize(300, 112);
 
     Label1 = makeLabel(this, "Kavelo", QRect(89, 20, 113, 23), windowFont(20));
-    Label2 = makeLabel(this, "version 0.1.0", QRect(99, 50, 63, 12), font());
+    Label2 = makeLabel(this, QString("version ") + kaveloVersion, QRect(99, 50, 63, 12), font());
     Label3 =
         makeLabel(this, "Copyright (c) 2026 the Kavelo developers", QRect(22, 71, 237, 12), font());
     Label4 = makeLabel(this, "Kavelo project repository", QRect(66, 89, 128, 12), font());

@@ -13,6 +13,7 @@
 
 #include "app/Unit1.h"
 #include "app/application.h"
+#include "app/version.h"
 #include "core/catalog.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -85,7 +86,7 @@ class MainWindowTest : public QObject {
     }
 
     void opensOnTheFirstSolution() {
-        QCOMPARE(form->windowTitle(), QString("Kavelo version 0.1.0"));
+        QCOMPARE(form->windowTitle(), QString("Kavelo version ") + kaveloVersion);
         QCOMPARE(form->Image1->size(), QSize(501, 369));
         QCOMPARE(form->Label2->text(), QString("1"));
         QVERIFY(form->getSolutionBtn->isEnabled());

@@ -19,6 +19,7 @@
 #include "app/aboutbox.h"
 #include "app/application.h"
 #include "app/options.h"
+#include "app/version.h"
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -460,7 +461,7 @@ class OptionsTest : public QObject {
         QVERIFY(centredOnScreen(about));
         QCOMPARE(about->Label1->text(), QString("Kavelo"));
         QCOMPARE(about->Label1->font().pixelSize(), 20);
-        QCOMPARE(about->Label2->text(), QString("version 0.1.0"));
+        QCOMPARE(about->Label2->text(), QString("version ") + kaveloVersion);
         for (QLabel* l : {about->Label1, about->Label2, about->Label3, about->Label4})
             QVERIFY2(about->rect().contains(l->geometry()), qPrintable(l->text()));
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include "app/version.h"
 #include "support/colors.h"
 #include "x11_screen.h"
 
@@ -66,9 +67,10 @@ class RunningProgram {
         if (!process.waitForStarted(10000)) return process.errorString();
         QElapsedTimer clock;
         clock.start();
-        QString wrong = "no window titled \"Kavelo version 0.1.0\"";
+        const std::string title = std::string("Kavelo version ") + kaveloVersion;
+        QString wrong = QString("no window titled \"%1\"").arg(title.c_str());
         while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
-            win = findWindow("Kavelo version 0.1.0");
+            win = findWindow(title);
             if (win.id) {
                 // The drawing surface fills the window below the menu bar.
                 origin = QPoint(win.x, win.y + win.height - 369);
