@@ -67,7 +67,7 @@ class RunningProgram {
         if (!process.waitForStarted(10000)) return process.errorString();
         QElapsedTimer clock;
         clock.start();
-        const std::string title = std::string("Kavelo version ") + kaveloVersion;
+        const std::string title = std::string("Kavelo version ") + kavelo::kaveloVersion;
         QString wrong = QString("no window titled \"%1\"").arg(title.c_str());
         while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
             win = findWindow(title);
