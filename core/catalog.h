@@ -142,31 +142,47 @@ static_assert(sizeof(bool) == 1);
 extern TPieceRec pieces[pieceCount + 1]; // [1..12]
 
 void clearBoard();
-std::int16_t findEmptyCell();
-bool fitsAt();
-void putPiece();
-void takePiece();
 std::int16_t globalOrient(std::int16_t p);
 
-// Operations on a placement given as arguments, for the search's inner loop,
-// which keeps its placement in registers.
+// The board operations on the current placement are defined here, so that
+// the plain search steps that call them hundreds of millions of times get
+// them inlined.
 
-// Writes value into the five cells of a placement; indices outside the array are skipped.
-inline void writePlacement(int cell, int orient, std::int16_t value) {
-    const std::int16_t* off = orientOffsets[orient];
-    if (cell >= 0 && cell < boardCells) board[cell] = value;
+// The first empty cell in scan order, or 85 if there is none.
+inline std::int16_t findEmptyCell() {
+    for (int c = 8; c < 85; ++c)
+        if (board[c] == emptyCell) return static_cast<std::int16_t>(c);
+    return 85;
+}
+
+// Only the four non-anchor cells are read, in stored order, stopping at the
+// first occupied one. An index past the end of the array counts as a wall:
+// every placement that reaches there also has a cell on a wall inside the
+// array, so the answer is that of a board extended with walls.
+inline bool fitsAt() {
+    const std::int16_t* off = orientOffsets[curOrient];
     for (int j = 0; j < 4; ++j) {
-        const int c = cell + off[j];
+        const int c = targetCell + off[j];
+        if (c >= boardCells || board[c] != emptyCell) return false;
+    }
+    return true;
+}
+
+// Writes value into the five cells of the current placement; indices outside
+// the array are skipped.
+inline void writePlacement(std::int16_t value) {
+    const std::int16_t* off = orientOffsets[curOrient];
+    if (targetCell >= 0 && targetCell < boardCells) board[targetCell] = value;
+    for (int j = 0; j < 4; ++j) {
+        const int c = targetCell + off[j];
         if (c >= 0 && c < boardCells) board[c] = value;
     }
 }
-
-// The first empty cell in scan order at or after start (8 for the whole board),
-// or 85 if there is none.
-inline std::int16_t findEmptyCellFrom(int start) {
-    for (int c = start; c < 85; ++c)
-        if (board[c] == emptyCell) return static_cast<std::int16_t>(c);
-    return 85;
+inline void putPiece() {
+    writePlacement(curPiece);
+}
+inline void takePiece() {
+    writePlacement(emptyCell);
 }
 
 // Column 1..10 and row 0..5 of a board cell, and back.
