@@ -135,7 +135,7 @@ Cells fixedCells;           // the cells of the pieces the user fixed
 // Running quietly such placements are passed over: placing and taking them
 // changes nothing anyone looks at but the two stack entries they leave
 // behind, which the last of them leaves for good and run-out writes.
-void expand(Node& n, int slot, OrientSet fits, bool quiet) {
+template <bool quiet> void expand(Node& n, int slot, OrientSet fits) {
     n.lastOrient = 0;
     n.left = fits;
     if (slot == pieceCount || fits == 0) return; // at slot 12 each is a solution
@@ -148,22 +148,22 @@ void expand(Node& n, int slot, OrientSet fits, bool quiet) {
         const OrientSet g = fitsAt(next, covered) & n.free & tables.ofOtherPieces[o];
         n.nextCell[o] = tables.cellOfBit[next];
         n.nextFits[o] = g;
-        live |= OrientSet{g != 0} << o;
+        if constexpr (quiet) live |= OrientSet{g != 0} << o;
     }
-    if (!quiet) return;
+    if constexpr (!quiet) return;
     n.left = live;
     n.lastOrient = static_cast<std::int16_t>(o);
     n.lastNextCell = tables.cellOfBit[next];
 }
 
 // The node after placing orientation o at n.
-inline void enter(Node& next, const Node& n, int o, int slot, bool quiet) {
+template <bool quiet> void enter(Node& next, const Node& n, int o, int slot) {
     next.covered = n.covered | tables.shape[o] << n.bit;
     next.free = n.free & tables.ofOtherPieces[o];
     next.bit = firstEmpty(next.covered);
     next.cell = n.nextCell[o];
     next.orient = 0;
-    expand(next, slot, n.nextFits[o], quiet);
+    expand<quiet>(next, slot, n.nextFits[o]);
 }
 
 // Builds the nodes from the plain state, as it stands at A.
@@ -194,7 +194,11 @@ void loadNodes(bool quiet) {
             break;
         }
         n.bit = bitOf(n.cell);
-        expand(n, s, fitsAt(n.bit, covered) & free & after(n.orient), quiet);
+        const OrientSet fits = fitsAt(n.bit, covered) & free & after(n.orient);
+        if (quiet)
+            expand<true>(n, s, fits);
+        else
+            expand<false>(n, s, fits);
         covered |= tables.shape[n.orient] << n.bit;
         free &= ~tables.ofPiece[pieceOfOrient[n.orient]];
     }
@@ -255,21 +259,23 @@ std::uint8_t runMirrored() {
             setCells(n->cell, o, static_cast<std::int16_t>(piece));
             pieceUsed[piece] = 1;
             orientStack[slot] = static_cast<std::int16_t>(o);
+            bool hooked = false;
             if (const auto pump = hooks.processMessages) {
                 store(n->cell, o, slot, piece);
                 pump();
+                hooked = true;
+            }
+            if (slot < pieceCount) {
+                const std::int16_t next = n->nextCell[o];
+                cellStack[slot + 1] = next;
                 // The plain steps look at a break request at the next A,
                 // which with twelve pieces down comes only after the solution.
-                if ((breakReq | animeOn) && slot < pieceCount) {
-                    cellStack[slot + 1] = n->nextCell[o];
-                    store(n->nextCell[o], 0, slot + 1, piece);
+                if (hooked && (breakReq | animeOn)) {
+                    store(next, 0, slot + 1, piece);
                     if (!breakReq) return handOver;
                     solveState = stBroken;
                     return searchBroken;
                 }
-            }
-            if (slot < pieceCount) {
-                cellStack[slot + 1] = n->nextCell[o];
                 if (n->nextFits[o] == 0) {
                     // Nothing fits at the next cell: the plain steps try all
                     // 63 orientations there, then take this piece off again.
@@ -278,7 +284,7 @@ std::uint8_t runMirrored() {
                     pieceUsed[pieceOfOrient[o]] = 0;
                     continue;
                 }
-                enter(n[1], *n, o, slot + 1, false);
+                enter<false>(n[1], *n, o, slot + 1);
                 ++n;
                 ++slot;
                 continue;
@@ -325,7 +331,7 @@ std::uint8_t runQuiet() {
             orientStack[slot] = static_cast<std::int16_t>(o);
             if (slot < pieceCount) {
                 cellStack[slot + 1] = n->nextCell[o];
-                enter(n[1], *n, o, slot + 1, true);
+                enter<true>(n[1], *n, o, slot + 1);
                 ++n;
                 ++slot;
                 continue;
