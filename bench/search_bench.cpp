@@ -1,17 +1,20 @@
 // One full search from the empty board with no window attached: every tiling
 // counted, nothing drawn. The fast engine (what searchNext runs with
-// Animation off) against the plain steps one orientation at a time (what it
-// runs with Animation on), both built alike in this one binary; the ratio of
-// their medians comes last. Run with repetitions for medians, interleaved
-// because the machine is shared:
+// Animation off: quietly, with a message pump as in the window, one call per
+// solution with Pause on, and through kavelo-cli --count) against the plain
+// steps one orientation at a time (what it runs with Animation on), all built
+// alike in this one binary; the ratios of their medians come last. Run with repetitions for
+// medians, interleaved because the machine is shared:
 //   build/release/bench/search_bench --benchmark_repetitions=7
 //       --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 
+#include "cli/cli.h"
 #include "core/catalog.h"
 #include "core/hooks.h"
 #include "core/search.h"
@@ -61,6 +64,24 @@ BENCHMARK_CAPTURE(fullSearch, fast, searchNext, false)
 // As in the window, where the message pump is called after every placement.
 BENCHMARK_CAPTURE(fullSearch, fast_pumped, searchNext, true)
     ->Name("fast_pumped")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+// kavelo-cli --count, into a file or pipe, and on a terminal with its live progress line.
+void cliCount(benchmark::State& state, bool live) {
+    const char* args[] = {"kavelo-cli", "--count"};
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        kavelo::cli::run(2, args, out, err, live);
+        if (out.str() != "9356 : complete!\n") state.SkipWithError("wrong count");
+    }
+}
+
+BENCHMARK_CAPTURE(cliCount, cli_count, false)
+    ->Name("cli_count")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK_CAPTURE(cliCount, cli_count_live, true)
+    ->Name("cli_count_live")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 BENCHMARK(pausedSearch)->Name("fast_paused")->Unit(benchmark::kMillisecond)->MinTime(2);
