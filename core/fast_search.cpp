@@ -1,7 +1,5 @@
 #include "fast_search.h"
 
-#include <bit>
-
 #include "hooks.h"
 #include "search.h"
 #include "settings.h"
@@ -77,7 +75,7 @@ constexpr Tables tables = [] {
 }();
 
 // Every orientation that fits with its anchor on the empty cell at bit b.
-inline OrientSet fitsAt(int b, Cells covered) {
+inline OrientSet fitting(int b, Cells covered) {
     const Cells after = covered >> (b + 1);
     return tables.onBoard[b] & tables.clearOf[0][after & 255] &
            tables.clearOf[1][after >> 8 & 255] & tables.clearOf[2][after >> 16 & 255];
@@ -145,7 +143,7 @@ template <bool quiet> void expand(Node& n, int slot, OrientSet fits) {
         o = firstOf(f);
         const Cells covered = n.covered | tables.shape[o] << n.bit;
         next = firstEmpty(covered);
-        const OrientSet g = fitsAt(next, covered) & n.free & tables.ofOtherPieces[o];
+        const OrientSet g = fitting(next, covered) & n.free & tables.ofOtherPieces[o];
         n.nextCell[o] = tables.cellOfBit[next];
         n.nextFits[o] = g;
         if constexpr (quiet) live |= OrientSet{g != 0} << o;
@@ -194,7 +192,7 @@ void loadNodes(bool quiet) {
             break;
         }
         n.bit = bitOf(n.cell);
-        const OrientSet fits = fitsAt(n.bit, covered) & free & after(n.orient);
+        const OrientSet fits = fitting(n.bit, covered) & free & after(n.orient);
         if (quiet)
             expand<true>(n, s, fits);
         else
@@ -227,11 +225,27 @@ inline void store(int cell, int orient, int slot, int piece) {
     curPiece = static_cast<std::int16_t>(piece);
 }
 
+// Takes the next orientation to place at n off its set, as the one placed there.
+inline int placeNext(Node& n) {
+    const int o = firstOf(n.left);
+    n.left &= n.left - 1;
+    n.orient = static_cast<std::int16_t>(o);
+    return o;
+}
+
 constexpr std::uint8_t goOn = 0xFF; // neither a result nor handOver
 
-// After the hooks of a solution, which may have asked for a break, switched
-// Animation on or set a message pump: the plain steps' B, with the state whole.
-std::uint8_t afterSolution(Node& n, int piece) {
+// Twelve pieces on the board, the last placed at n with the state written
+// back. With Pause off, the hooks of a solution run, which may ask for a
+// break, switch Animation on or set a message pump; then the plain steps' B
+// takes the last piece off, with the state whole.
+std::uint8_t atSolution(Node& n, int piece) {
+    store(n.cell, n.orient, pieceCount + 1, piece);
+    ++answerCount;
+    solveState = stFound;
+    if (pauseOn) return foundSolution;
+    callHook(hooks.showSolution);
+    showAnswerCount(false);
     setCells(n.cell, n.orient, emptyCell);
     store(n.cell, n.orient, pieceCount, piece);
     if (animeOn) callHook(hooks.animTake);
@@ -252,9 +266,7 @@ std::uint8_t runMirrored() {
     Node* n = &nodes[slot];
     for (;;) {
         if (n->left != 0) {
-            const int o = firstOf(n->left);
-            n->left &= n->left - 1;
-            n->orient = static_cast<std::int16_t>(o);
+            const int o = placeNext(*n);
             piece = pieceOfOrient[o];
             setCells(n->cell, o, static_cast<std::int16_t>(piece));
             pieceUsed[piece] = 1;
@@ -289,14 +301,7 @@ std::uint8_t runMirrored() {
                 ++slot;
                 continue;
             }
-            // Twelve pieces on the board.
-            store(n->cell, o, pieceCount + 1, piece);
-            ++answerCount;
-            solveState = stFound;
-            if (pauseOn) return foundSolution;
-            callHook(hooks.showSolution);
-            showAnswerCount(false);
-            if (const std::uint8_t r = afterSolution(*n, piece); r != goOn) return r;
+            if (const std::uint8_t r = atSolution(*n, piece); r != goOn) return r;
             continue;
         }
         if (n->orient < orientTotal) {
@@ -325,9 +330,7 @@ std::uint8_t runQuiet() {
     Node* n = &nodes[slot];
     for (;;) {
         if (n->left != 0) {
-            const int o = firstOf(n->left);
-            n->left &= n->left - 1;
-            n->orient = static_cast<std::int16_t>(o);
+            const int o = placeNext(*n);
             orientStack[slot] = static_cast<std::int16_t>(o);
             if (slot < pieceCount) {
                 cellStack[slot + 1] = n->nextCell[o];
@@ -336,16 +339,9 @@ std::uint8_t runQuiet() {
                 ++slot;
                 continue;
             }
-            // Twelve pieces on the board.
             piece = pieceOfOrient[o];
             writeBack(pieceCount + 1);
-            store(n->cell, o, pieceCount + 1, piece);
-            ++answerCount;
-            solveState = stFound;
-            if (pauseOn) return foundSolution;
-            callHook(hooks.showSolution);
-            showAnswerCount(false);
-            if (const std::uint8_t r = afterSolution(*n, piece); r != goOn) return r;
+            if (const std::uint8_t r = atSolution(*n, piece); r != goOn) return r;
             continue;
         }
         if (n->lastOrient != 0) {

@@ -206,20 +206,18 @@ TEST(Engines, SameHooksSameStateOnRandomArrangements) {
 // The whole board, quietly and with a pump: every solution in the same order
 // and the same count at the end, with Pause on, where every call returns.
 TEST(Engines, WholeBoardWithPauseOnGivesTheSameSolutionsInOrder) {
-    testing::resetPuzzleWorld();
-    pauseOn = true;
-    resetPuzzle();
-    std::vector<std::uint64_t> fast;
-    while (searchNext() == foundSolution)
-        fast.push_back(stateHash());
-    testing::resetPuzzleWorld();
-    pauseOn = true;
-    resetPuzzle();
-    std::vector<std::uint64_t> plain;
-    while (plainSearchNext() == foundSolution)
-        plain.push_back(stateHash());
+    const auto solutions = [](std::uint8_t (*search)()) {
+        testing::resetPuzzleWorld();
+        pauseOn = true;
+        resetPuzzle();
+        std::vector<std::uint64_t> states;
+        while (search() == foundSolution)
+            states.push_back(stateHash());
+        return states;
+    };
+    const std::vector<std::uint64_t> fast = solutions(searchNext);
     EXPECT_EQ(fast.size(), 9356u);
-    EXPECT_TRUE(fast == plain);
+    EXPECT_TRUE(fast == solutions(plainSearchNext));
 }
 
 } // namespace

@@ -33,6 +33,19 @@ QSet<QPair<int, int>> pixelsOf(const Region& r, const QRect& around) {
     return s;
 }
 
+// A 60 x 40 surface of the background colour, put on the screen.
+bool showOnScreen(ImageControl& image) {
+    image.resize(60, 40);
+    image.canvas().fill(background);
+    image.show();
+    return QTest::qWaitForWindowExposed(&image);
+}
+
+// A pixel of the surface as the screen shows it.
+QRgb shownPixel(ImageControl& image, int x, int y) {
+    return QGuiApplication::primaryScreen()->grabWindow(image.winId()).toImage().pixel(x, y);
+}
+
 } // namespace
 
 class PlatformTest : public QObject {
@@ -287,16 +300,8 @@ class PlatformTest : public QObject {
     // going back to the event loop; until then the screen shows the old picture.
     void repaintIsOnTheScreenAtOnce() {
         ImageControl image;
-        image.resize(60, 40);
-        image.canvas().fill(background);
-        image.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&image));
-        const auto onScreen = [&](int x, int y) {
-            return QGuiApplication::primaryScreen()
-                ->grabWindow(image.winId())
-                .toImage()
-                .pixel(x, y);
-        };
+        QVERIFY(showOnScreen(image));
+        const auto onScreen = [&](int x, int y) { return shownPixel(image, x, y); };
         QCOMPARE(onScreen(30, 20), background);
 
         image.fill(square(20, 10), Brush(0x808000));
@@ -311,16 +316,8 @@ class PlatformTest : public QObject {
     // is switched off.
     void frameLimitedRepaintWaitsForTheNextFrame() {
         ImageControl image;
-        image.resize(60, 40);
-        image.canvas().fill(background);
-        image.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&image));
-        const auto onScreen = [&](int x, int y) {
-            return QGuiApplication::primaryScreen()
-                ->grabWindow(image.winId())
-                .toImage()
-                .pixel(x, y);
-        };
+        QVERIFY(showOnScreen(image));
+        const auto onScreen = [&](int x, int y) { return shownPixel(image, x, y); };
         const QRgb teal = qRgb(0, 128, 128), black = qRgb(0, 0, 0);
         image.setFrameLimited(true);
         QVERIFY(image.frameTime() > std::chrono::milliseconds(1));
