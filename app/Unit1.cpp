@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <chrono>
 
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
@@ -51,6 +53,35 @@ std::uint16_t virtualKeyOf(int qtKey, Qt::KeyboardModifiers mods) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return static_cast<std::uint16_t>(qtKey);
     return 0;
+}
+
+// The count on the answer label changes at every solution of a Pause-off
+// search, thousands of times a second. While a search runs it is shown at
+// most once a display frame, the latest count a frame later at most, and at
+// once when the search stops.
+struct AnswerLabel {
+    char text[32] = "";
+    bool waiting = false;
+    std::chrono::steady_clock::time_point shown;
+    QTimer* late = nullptr;
+} answer;
+
+void showAnswer() {
+    answer.waiting = false;
+    answer.shown = std::chrono::steady_clock::now();
+    answer.late->stop();
+    Form1->Label2->setText(QString::fromLatin1(answer.text));
+    Form1->Label2->adjustSize();
+}
+
+void setAnswerText(const char* text) {
+    qstrncpy(answer.text, text, sizeof answer.text);
+    const auto early =
+        Form1->Image1->frameTime() - (std::chrono::steady_clock::now() - answer.shown);
+    if (!Form1->Image1->frameLimited() || early <= early.zero()) return showAnswer();
+    answer.waiting = true;
+    if (!answer.late->isActive())
+        answer.late->start(std::chrono::ceil<std::chrono::milliseconds>(early));
 }
 
 } // namespace
@@ -169,10 +200,13 @@ void TForm1::connectCore() {
     hooks.eraseFreePieces = eraseFreePieces;
     hooks.processMessages = pumpMessages;
     hooks.playSound = playSound;
-    hooks.setAnswerText = [](const char* text) {
-        Form1->Label2->setText(QString::fromLatin1(text));
-        Form1->Label2->adjustSize();
-    };
+    hooks.setAnswerText = setAnswerText;
+    answer.late = new QTimer(this);
+    answer.late->setSingleShot(true);
+    answer.late->setTimerType(Qt::PreciseTimer);
+    connect(answer.late, &QTimer::timeout, this, [] {
+        if (answer.waiting) showAnswer();
+    });
     hooks.setSolveEnabled = [](bool on) { Form1->getSolutionBtn->setEnabled(on); };
     hooks.setResetEnabled = [](bool on) { Form1->restartKav->setEnabled(on); };
     hooks.setBusyCursor = [](bool on) {
@@ -195,7 +229,12 @@ void TForm1::FormCreate() {
 
 void TForm1::getSolutionBtnClick() {
     cancelDrags(); // Enter can start a search while a mouse button is held
+    // The screen shows at most one picture a frame: while the search runs,
+    // more would only cost time. When it stops, what it left is shown at once.
+    Image1->setFrameLimited(true);
     solveCommand();
+    if (answer.waiting) showAnswer();
+    Image1->setFrameLimited(false);
 }
 void TForm1::Break1Click() {
     breakCommand();

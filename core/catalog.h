@@ -145,19 +145,45 @@ extern TPieceRec pieces[pieceCount + 1]; // [1..12]
 // array laid out like it.
 void clearBoard();
 void clearBoard(std::int16_t* cells);
-std::int16_t findEmptyCell();
-// Whether the four cells of the current placement other than its anchor are empty.
-bool fitsAt();
-// Whether orientation orient with its anchor on the playing cell `cell` lies
-// wholly on empty cells of `cells` (an array laid out like the board), the
-// anchor included: the test a piece put down by hand has to pass.
-bool placementFits(const std::int16_t* cells, std::int16_t cell, std::int16_t orient);
-void putPiece();
-void takePiece();
 std::int16_t globalOrient(std::int16_t p);
 
-// Operations on a placement given as arguments, for the search's inner loop,
-// which keeps its placement in registers.
+// The board operations on the current placement are defined here, so that
+// the plain search steps that call them hundreds of millions of times get
+// them inlined.
+
+// The first empty cell in scan order, or 85 if there is none.
+inline std::int16_t findEmptyCell() {
+    for (int c = 8; c < 85; ++c)
+        if (board[c] == emptyCell) return static_cast<std::int16_t>(c);
+    return 85;
+}
+
+// Whether the four cells of orientation orient anchored at cell, other than
+// the anchor, are empty on cells (the board, or an array laid out like it).
+// They are read in stored order, stopping at the first occupied one. An index
+// past the end of the array counts as a wall: every placement that reaches
+// there also has a cell on a wall inside the array, so the answer is that of
+// a board extended with walls.
+inline bool othersFit(const std::int16_t* cells, int cell, int orient) {
+    const std::int16_t* off = orientOffsets[orient];
+    for (int j = 0; j < 4; ++j) {
+        const int c = cell + off[j];
+        if (c >= boardCells || cells[c] != emptyCell) return false;
+    }
+    return true;
+}
+
+// Whether the four cells of the current placement other than its anchor are empty.
+inline bool fitsAt() {
+    return othersFit(board, targetCell, curOrient);
+}
+
+// Whether orientation orient with its anchor on the playing cell `cell` lies
+// wholly on empty cells of `cells`, the anchor included: the test a piece put
+// down by hand has to pass.
+inline bool placementFits(const std::int16_t* cells, std::int16_t cell, std::int16_t orient) {
+    return cells[cell] == emptyCell && othersFit(cells, cell, orient);
+}
 
 // Writes value into the five cells of a placement, on the board or on an
 // array laid out like it; indices outside the array are skipped.
@@ -169,16 +195,11 @@ inline void writePlacement(std::int16_t* cells, int cell, int orient, std::int16
         if (c >= 0 && c < boardCells) cells[c] = value;
     }
 }
-inline void writePlacement(int cell, int orient, std::int16_t value) {
-    writePlacement(board, cell, orient, value);
+inline void putPiece() {
+    writePlacement(board, targetCell, curOrient, curPiece);
 }
-
-// The first empty cell in scan order at or after start (8 for the whole board),
-// or 85 if there is none.
-inline std::int16_t findEmptyCellFrom(int start) {
-    for (int c = start; c < 85; ++c)
-        if (board[c] == emptyCell) return static_cast<std::int16_t>(c);
-    return 85;
+inline void takePiece() {
+    writePlacement(board, targetCell, curOrient, emptyCell);
 }
 
 // Column 1..10 and row 0..5 of a board cell, and back.

@@ -1,9 +1,8 @@
 #include "search.h"
 
-#include <array>
-#include <bit>
 #include <charconv>
 
+#include "fast_search.h"
 #include "hooks.h"
 #include "settings.h"
 
@@ -47,40 +46,49 @@ void showAnswerCount(bool complete) {
 
 namespace {
 
-// A set of orientations, bit o for orientation o.
-using OrientSet = std::uint64_t;
-
-// For every cell, the orientations that lie wholly on the board when anchored
-// there. Worked out by the compiler from the catalogue.
-constexpr std::array<OrientSet, boardCells> onBoardAt = [] {
-    std::array<OrientSet, boardCells> sets{};
-    for (int cell = 0; cell < boardCells; ++cell) {
-        if (!isPlayingCell(colOf(cell), rowOf(cell))) continue;
-        for (int o = 1; o <= orientTotal; ++o) {
-            bool inside = true;
-            for (int off : orientOffsets[o]) {
-                const int c = cell + off;
-                inside = inside && isPlayingCell(colOf(c), rowOf(c));
-            }
-            if (inside) sets[cell] |= OrientSet{1} << o;
+// The plain steps from point A: try the next orientation at targetCell, one
+// by one in catalogue order, place the first that fits, and take the last
+// piece off when none is left. With untilAnimationOff the loop hands the
+// search back at A as soon as Animation is off, for the fast engine to go on.
+std::uint8_t searchSteps(bool untilAnimationOff) {
+    for (;;) {
+        // A. The state is whole here, the only place a break is taken.
+        if (breakReq) {
+            solveState = stBroken;
+            return searchBroken;
         }
+        if (untilAnimationOff && !animeOn) return handOver;
+        if (++curOrient < 64) {
+            curPiece = pieceOfOrient[curOrient];
+            if (pieceUsed[curPiece] || !fitsAt()) continue;
+            putPiece();
+            pieceUsed[curPiece] = 1;
+            orientStack[depth] = curOrient;
+            if (animeOn) callHook(hooks.animPut);
+            callHook(hooks.processMessages);
+            if (++depth <= pieceCount) {
+                targetCell = findEmptyCell();
+                cellStack[depth] = targetCell;
+                curOrient = 0;
+                continue;
+            }
+            ++answerCount;
+            solveState = stFound;
+            if (pauseOn) return foundSolution;
+            callHook(hooks.showSolution);
+            showAnswerCount(false);
+        }
+        // B. Take the last piece off and go on with the orientation after its own.
+        if (--depth == fixedCount) {
+            solveState = stComplete;
+            return searchComplete;
+        }
+        targetCell = cellStack[depth];
+        curOrient = orientStack[depth];
+        takePiece();
+        if (animeOn) callHook(hooks.animTake);
+        pieceUsed[pieceOfOrient[curOrient]] = 0;
     }
-    return sets;
-}();
-
-// The fit test for an orientation known to lie on the board here: only
-// emptiness is left to ask, with no bound to check and a single branch.
-inline bool freeAt(int cell, int orient) {
-    const std::int16_t* off = orientOffsets[orient];
-    return (board[cell + off[0]] | board[cell + off[1]] | board[cell + off[2]] |
-            board[cell + off[3]]) == emptyCell;
-}
-
-constexpr OrientSet orientsOf(int piece) {
-    OrientSet set = 0;
-    for (int o = orientBase[piece] + 1; o <= orientBase[piece + 1]; ++o)
-        set |= OrientSet{1} << o;
-    return set;
 }
 
 } // namespace
@@ -88,88 +96,23 @@ constexpr OrientSet orientsOf(int piece) {
 // Every orientation is tried only with its anchor on the first empty cell in
 // scan order: the piece covering that cell must have it as its own first cell.
 // So each tiling is reached exactly once, in increasing order of orientation
-// numbers slot by slot. The state is whole at the top of the loop, which is
-// the only place a break is taken, so the next call goes on exactly there.
+// numbers slot by slot, and the next call goes on exactly where a break left.
 //
-// The orientations are tried in catalogue order, but those whose piece is in
-// use or which would leave the board are passed over with one bit scan rather
-// than one by one: they fail their tests whatever the board holds, and nothing
-// can set a break request between them. The placements made, and their order,
-// are exactly those of trying all 63.
-//
-// The loop keeps the current placement and the depth in locals and writes
-// them back before every outward call and every return, so a window (or the
-// next call) always sees the globals as the plain steps would leave them.
+// Both engines start and stop at A, where the state is whole, so the search
+// changes hands whenever Animation is switched during a hook.
 std::uint8_t searchNext() {
     breakReq = false;
     if (solveState == stComplete) return searchComplete;
-
-    int cell = targetCell, orient = curOrient, slot = depth, piece = curPiece;
-    OrientSet inUse = 0;
-    for (int p = 1; p <= pieceCount; ++p)
-        if (pieceUsed[p]) inUse |= orientsOf(p);
-    const auto store = [&] {
-        targetCell = static_cast<std::int16_t>(cell);
-        curOrient = static_cast<std::int16_t>(orient);
-        depth = static_cast<std::int16_t>(slot);
-        curPiece = static_cast<std::int16_t>(piece);
-    };
     for (;;) {
-        if (breakReq) {
-            store();
-            solveState = stBroken;
-            return searchBroken;
-        }
-        const OrientSet next = onBoardAt[cell] & ~inUse & (~OrientSet{1} << orient);
-        if (next == 0) {
-            orient = 64; // every orientation has been tried at this cell
-        } else {
-            orient = std::countr_zero(next);
-            piece = pieceOfOrient[orient];
-            if (!freeAt(cell, orient)) continue;
-            writePlacement(cell, orient, static_cast<std::int16_t>(piece));
-            pieceUsed[piece] = 1;
-            inUse |= orientsOf(piece);
-            orientStack[slot] = static_cast<std::int16_t>(orient);
-            if (animeOn) {
-                store();
-                callHook(hooks.animPut);
-            }
-            if (hooks.processMessages) {
-                store();
-                hooks.processMessages();
-            }
-            if (++slot <= pieceCount) {
-                // Every cell before this one is covered already.
-                cell = findEmptyCellFrom(cell);
-                cellStack[slot] = static_cast<std::int16_t>(cell);
-                orient = 0;
-                continue;
-            }
-            ++answerCount;
-            solveState = stFound;
-            store();
-            if (pauseOn) return foundSolution;
-            callHook(hooks.showSolution);
-            showAnswerCount(false);
-        }
-        // Take the last piece off and go on with the orientation after its own.
-        if (--slot == fixedCount) {
-            store();
-            solveState = stComplete;
-            return searchComplete;
-        }
-        cell = cellStack[slot];
-        orient = orientStack[slot];
-        writePlacement(cell, orient, emptyCell);
-        if (animeOn) {
-            store();
-            callHook(hooks.animTake);
-        }
-        const int taken = pieceOfOrient[orient];
-        pieceUsed[taken] = 0;
-        inUse &= ~orientsOf(taken);
+        const std::uint8_t r = animeOn ? searchSteps(true) : fastSearch();
+        if (r != handOver) return r;
     }
+}
+
+std::uint8_t plainSearchNext() {
+    breakReq = false;
+    if (solveState == stComplete) return searchComplete;
+    return searchSteps(false);
 }
 
 void resetPuzzle() {

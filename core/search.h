@@ -30,7 +30,15 @@ void initSolver();
 
 // Runs until the next solution (with Pause on), the end of the search, or a
 // break request. Returns foundSolution, searchComplete or searchBroken.
+// While Animation is off it runs the fast engine (core/fast_search), while it
+// is on the plain steps; either way every hook sees, and every return leaves,
+// the state the plain steps would.
 std::uint8_t searchNext();
+
+// The same search by the plain steps alone, one orientation at a time, on the
+// board and the stacks above. The yardstick the fast engine is measured and
+// tested against.
+std::uint8_t plainSearchNext();
 
 void resetPuzzle();
 

@@ -24,6 +24,11 @@ std::int64_t tickCount() {
         .count();
 }
 
+std::int64_t microTicks() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
 void serveMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     lastServed = Clock::now();

@@ -8,6 +8,8 @@ namespace kavelo {
 
 // Milliseconds on a steady clock.
 std::int64_t tickCount();
+// Microseconds on the same clock, for waits of a millisecond or less.
+std::int64_t microTicks();
 
 // Serves pending window input once and returns. Serving costs a couple of
 // microseconds even when nothing waits, and the search calls this after every

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 
 namespace kavelo {
 
@@ -17,20 +19,37 @@ QImage& ImageControl::canvas() {
     return image_;
 }
 
-void ImageControl::fillRects(const QRegion& r, const QColor& c) {
-    QPainter p(&canvas());
-    if (xorMode_) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    for (const QRect& rect : r)
-        p.fillRect(rect, c);
-    dirty_ |= r.boundingRect();
+// A fill of a few rectangles, many thousands of times in a search: written
+// straight into the 32-bit pixels, with no painter to set up.
+void ImageControl::fillRects(const QRegion& shape, QPoint origin, const QColor& c) {
+    QImage& img = canvas();
+    const QRect bounds = img.rect();
+    const QRgb pixel = c.rgb();
+    const QRgb xorBits = pixel & 0x00FFFFFF; // copy mode keeps the bitmap opaque; so does xor
+    uchar* const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    for (const QRect& r0 : shape) {
+        const QRect r = r0.translated(origin) & bounds;
+        if (r.isEmpty()) continue;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + r.left();
+            if (xorMode_)
+                for (int i = 0; i < r.width(); ++i)
+                    line[i] ^= xorBits;
+            else
+                std::fill_n(line, r.width(), pixel);
+        }
+    }
+    dirty_ |= shape.boundingRect().translated(origin) & bounds;
 }
 
 void ImageControl::fill(const Region& r, const Brush& b) {
-    fillRects(r.qt(), b.color());
+    fillRects(r.shape(), r.origin(), b.color());
 }
 
 void ImageControl::frame(const Region& r, const Brush& b) {
-    fillRects(r.innerFrame().qt(), b.color());
+    const Region band = r.innerFrame();
+    fillRects(band.shape(), band.origin(), b.color());
 }
 
 void ImageControl::fillClipped(const Region& r, const Region& clip, const Brush& b) {
@@ -43,9 +62,44 @@ void ImageControl::fillClipped(const Region& r, const Region& clip, const Brush&
 }
 
 void ImageControl::repaintNow() {
+    if (frameLimited_) {
+        const auto early = frameTime_ - (std::chrono::steady_clock::now() - lastShown_);
+        if (early > early.zero()) {
+            if (lateTimer_ == 0 && !dirty_.isEmpty())
+                lateTimer_ = startTimer(std::chrono::ceil<std::chrono::milliseconds>(early),
+                                        Qt::PreciseTimer);
+            return;
+        }
+    }
+    flush();
+}
+
+void ImageControl::flush() {
+    if (lateTimer_ != 0) {
+        killTimer(lateTimer_);
+        lateTimer_ = 0;
+    }
+    lastShown_ = std::chrono::steady_clock::now();
     const QRect r = dirty_ & rect();
     dirty_ = QRect();
     if (!r.isEmpty()) repaint(r);
+}
+
+void ImageControl::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == lateTimer_)
+        flush();
+    else
+        QWidget::timerEvent(e);
+}
+
+void ImageControl::setFrameLimited(bool on) {
+    if (on) {
+        const QScreen* s = screen();
+        const double hz = s && s->refreshRate() >= 20 ? s->refreshRate() : 60.0;
+        frameTime_ = std::chrono::microseconds(static_cast<long long>(1e6 / hz));
+    }
+    frameLimited_ = on;
+    if (!on) flush();
 }
 
 void ImageControl::paintEvent(QPaintEvent* e) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <chrono>
 
 #include "platform/brush.h"
 #include "platform/region.h"
@@ -29,8 +30,20 @@ class ImageControl : public QWidget {
     bool xorMode() const { return xorMode_; }
     // Whether a point lies on the bitmap (no clip is ever left set).
     bool pointVisible(int x, int y) { return canvas().rect().contains(x, y); }
-    // Puts what was painted since the last call on the screen before returning.
+    // Puts what was painted since the last call on the screen before returning;
+    // while frame-limited, only if a display frame has passed since the
+    // screen was last brought up to date, and otherwise a frame later at most.
     void repaintNow();
+    // Puts what was painted on the screen before returning, frame or not.
+    void flush();
+    // While a search runs the screen cannot show more than one picture a
+    // frame, so there is no use in sending it more. Switching the limit off
+    // flushes what is still waiting.
+    void setFrameLimited(bool on);
+    bool frameLimited() const { return frameLimited_; }
+    // The time one picture stays on the display, from its refresh rate when
+    // the limit was last switched on.
+    std::chrono::microseconds frameTime() const { return frameTime_; }
 
   signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
@@ -45,12 +58,19 @@ class ImageControl : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
+    void timerEvent(QTimerEvent* e) override;
+
   private:
-    void fillRects(const QRegion& r, const QColor& c);
+    // Fills the rectangles of shape, moved by origin, straight into the bitmap.
+    void fillRects(const QRegion& shape, QPoint origin, const QColor& c);
 
     QImage image_;
     bool xorMode_ = false;
     QRect dirty_; // painted on the bitmap, not yet on the screen
+    bool frameLimited_ = false;
+    std::chrono::microseconds frameTime_{16667};
+    std::chrono::steady_clock::time_point lastShown_;
+    int lateTimer_ = 0; // brings a held-back picture to the screen
 };
 
 } // namespace kavelo

@@ -1,5 +1,7 @@
 #include "scene/painting.h"
 
+#include <chrono>
+
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -49,7 +51,12 @@ void animPut() {
     const Region& r = placementRegion();
     image1->fill(r, pieceBrush);
     image1->frame(r, edgeBrush);
-    image1->repaintNow();
+    // A placement that stays for a display frame or more is on the screen for
+    // all of its wait; shorter ones are shown as often as the screen can.
+    if (std::chrono::milliseconds(waitMs) >= image1->frameTime())
+        image1->flush();
+    else
+        image1->repaintNow();
     if (soundOn) callHook(hooks.playSound, "click.wav");
     waitTicks(waitMs);
 }
@@ -59,13 +66,17 @@ void animTake() {
     image1->repaintNow();
 }
 
-// Serves window input until the tick counter has passed t0 + ms, at least
-// once even for a wait of 0, sleeping between events instead of spinning.
+// Serves window input until ms milliseconds have passed, at least once even
+// for a wait of 0, sleeping between events instead of spinning. The time is
+// read to the microsecond, so a wait of 0 does not last until the next
+// millisecond: the animation runs as fast as it is drawn.
 void waitTicks(std::int32_t ms) {
-    const std::int64_t t0 = tickCount();
+    const std::int64_t t0 = microTicks();
+    const std::int64_t wait = std::int64_t{ms} * 1000;
     serveMessages();
-    for (std::int64_t now = tickCount(); now - t0 <= ms; now = tickCount())
-        waitForMessages(static_cast<int>(t0 + ms + 1 - now));
+    for (std::int64_t left = wait - (microTicks() - t0); left > 0;
+         left = wait - (microTicks() - t0))
+        waitForMessages(static_cast<int>((left + 999) / 1000));
 }
 
 // Lays the pieces out as the search stacks hold them; the rest go home.

@@ -194,11 +194,11 @@ class MainWindowTest : public QObject {
         QFETCH(bool, breaks);
         pauseOn = false;
         bool running = false, requested = false, stillRunning = false;
-        QString labelAtRequest;
+        int countAtRequest = -1;
         QTimer::singleShot(50, [&] {
             running = busy && !form->getSolutionBtn->isEnabled() &&
                       !form->restartKav->isEnabled() && form->cursor().shape() == Qt::WaitCursor;
-            labelAtRequest = form->Label2->text();
+            countAtRequest = answerCount;
             if (menu)
                 form->Break1->trigger();
             else
@@ -219,7 +219,7 @@ class MainWindowTest : public QObject {
         const int count = answerCount;
         QVERIFY(count >= 1 && count < 9356);
         QCOMPARE(form->Label2->text(), QString::number(count));
-        if (breaks) QCOMPARE(labelAtRequest, form->Label2->text()); // stopped at once
+        if (breaks) QCOMPARE(count, countAtRequest); // stopped at once
         QVERIFY(form->getSolutionBtn->isEnabled());
         QVERIFY(!form->restartKav->isEnabled());
         QVERIFY(!busy);

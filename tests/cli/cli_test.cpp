@@ -310,7 +310,7 @@ TEST(Cli, OrientationsAreTheShapesThatFixPlaces) {
                 if (grid[row][0] == '@') anchorRow = static_cast<int>(row);
             ASSERT_GE(anchorRow, 0) << pieceLetter[p] << ':' << o;
             clearBoard();
-            writePlacement(cellOf(1, anchorRow), orientBase[p] + o, p);
+            writePlacement(board, cellOf(1, anchorRow), orientBase[p] + o, p);
             for (int col = 1; col <= 10; ++col)
                 for (int row = 0; row <= 5; ++row) {
                     const auto gc = static_cast<std::size_t>(col - 1);

@@ -37,6 +37,19 @@ QSet<QPair<int, int>> pixelsOf(const Region& r, const QRect& around) {
     return s;
 }
 
+// A 60 x 40 surface of the background colour, put on the screen.
+bool showOnScreen(ImageControl& image) {
+    image.resize(60, 40);
+    image.canvas().fill(bg);
+    image.show();
+    return QTest::qWaitForWindowExposed(&image);
+}
+
+// A pixel of the surface as the screen shows it.
+QRgb shownPixel(ImageControl& image, int x, int y) {
+    return QGuiApplication::primaryScreen()->grabWindow(image.winId()).toImage().pixel(x, y);
+}
+
 } // namespace
 
 class PlatformTest : public QObject {
@@ -118,6 +131,44 @@ class PlatformTest : public QObject {
         QVERIFY(!ring.contains(30, 118) && !ring.contains(229, 237) && !ring.contains(234, 242));
         ring.offset(-26, -114);
         QVERIFY(ring.contains(0, 0) && ring.contains(207, 127) && !ring.contains(4, 4));
+    }
+
+    // A region copied and moved, however often, holds the pixels, frame and
+    // combinations of the same shape built in its place, and its source stays put.
+    void movedCopyIsTheShapeBuiltInPlace_data() {
+        QTest::addColumn<Region>("shape");
+        Region ring;
+        ring.setDifference(square(0, 0, 60), square(10, 10, 40));
+        QTest::newRow("square") << square(3, 4);
+        QTest::newRow("L") << polygonOf({{0, 0}, {20, 0}, {20, 20}, {40, 20}, {40, 40}, {0, 40}});
+        QTest::newRow("ring") << ring;
+    }
+    void movedCopyIsTheShapeBuiltInPlace() {
+        QFETCH(Region, shape);
+        const QRegion original = shape.qt();
+        Region moved;
+        moved.copyFrom(shape);
+        moved.offset(50, 7);
+        moved.offset(-20, 30);
+        const Region inPlace(original.translated(30, 37));
+
+        const QRect around(-10, -10, 140, 140);
+        QCOMPARE(pixelsOf(moved, around), pixelsOf(inPlace, around));
+        QCOMPARE(pixelsOf(moved.innerFrame(), around), pixelsOf(inPlace.innerFrame(), around));
+        QCOMPARE(pixelCount(moved), pixelCount(inPlace));
+        QCOMPARE(moved.boundingRect(), inPlace.qt().boundingRect());
+        Region work, want;
+        QCOMPARE(work.setIntersection(moved, square(35, 40)),
+                 want.setIntersection(inPlace, square(35, 40)));
+        QVERIFY(work == want);
+        work.setDifference(square(35, 40), moved);
+        want.setDifference(square(35, 40), inPlace);
+        QVERIFY(work == want);
+        QVERIFY(moved == inPlace);
+        // Asked for as one QRegion, it keeps its frame where it was.
+        QCOMPARE(moved.qt(), original.translated(30, 37));
+        QCOMPARE(pixelsOf(moved.innerFrame(), around), pixelsOf(inPlace.innerFrame(), around));
+        QCOMPARE(shape.qt(), original);
     }
 
     // The frame band lies inside the edge, two pixels wide and two high, and
@@ -253,16 +304,8 @@ class PlatformTest : public QObject {
     // going back to the event loop; until then the screen shows the old picture.
     void repaintIsOnTheScreenAtOnce() {
         ImageControl image;
-        image.resize(60, 40);
-        image.canvas().fill(bg);
-        image.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&image));
-        const auto onScreen = [&](int x, int y) {
-            return QGuiApplication::primaryScreen()
-                ->grabWindow(image.winId())
-                .toImage()
-                .pixel(x, y);
-        };
+        QVERIFY(showOnScreen(image));
+        const auto onScreen = [&](int x, int y) { return shownPixel(image, x, y); };
         QCOMPARE(onScreen(30, 20), bg);
 
         image.fill(square(20, 10), Brush(0x808000));
@@ -270,6 +313,38 @@ class PlatformTest : public QObject {
         image.repaintNow();
         QCOMPARE(onScreen(30, 20), qRgb(0, 128, 128));
         QCOMPARE(onScreen(5, 5), bg);
+    }
+
+    // While frame-limited, a repaint within a frame of the last waits: it
+    // reaches the screen a frame later by itself, or at once when the limit
+    // is switched off.
+    void frameLimitedRepaintWaitsForTheNextFrame() {
+        ImageControl image;
+        QVERIFY(showOnScreen(image));
+        const auto onScreen = [&](int x, int y) { return shownPixel(image, x, y); };
+        const QRgb teal = qRgb(0, 128, 128), black = qRgb(0, 0, 0);
+        image.setFrameLimited(true);
+        QVERIFY(image.frameTime() > std::chrono::milliseconds(1));
+
+        QElapsedTimer sinceShown;
+        image.flush();
+        sinceShown.start();
+        image.fill(square(20, 10), Brush(0x808000));
+        image.repaintNow();
+        const bool sameFrame = sinceShown.nsecsElapsed() / 1000 < image.frameTime().count();
+        if (sameFrame) QCOMPARE(onScreen(30, 20), bg);
+        QTRY_COMPARE_WITH_TIMEOUT(onScreen(30, 20), teal, 2000);
+
+        image.flush();
+        image.fill(square(20, 10), Brush(0));
+        image.repaintNow();
+        image.setFrameLimited(false);
+        QCOMPARE(onScreen(30, 20), black);
+
+        // Not limited, every repaint is on the screen at once.
+        image.fill(square(20, 10), Brush(0x808000));
+        image.repaintNow();
+        QCOMPARE(onScreen(30, 20), teal);
     }
 
     // Serving the queue, and waiting for it, run what waits there.

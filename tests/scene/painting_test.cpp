@@ -16,6 +16,35 @@
 using namespace kavelo;
 using namespace kavelo::testing;
 
+// Every heap allocation of the process, counted. The sanitizers keep their
+// own allocator, so under them nothing is counted and the test that counts
+// is left out.
+#if !defined(__SANITIZE_ADDRESS__)
+#define KAVELO_COUNT_ALLOCATIONS 1
+#include <atomic>
+#include <cstddef>
+namespace {
+std::atomic<long> allocations;
+}
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+}
+#endif
+
 namespace {
 
 // Puts piece p, in its current orientation, with its anchor's top-left at (x, y).
@@ -96,6 +125,28 @@ class PaintingTest : public QObject {
         }
     }
 
+    // Laying out a solution allocates nothing, once each outline has been
+    // laid out once: a Pause-off search lays out thousands a second.
+    void showSolutionAllocatesNothing() {
+#ifndef KAVELO_COUNT_ALLOCATIONS
+        QSKIP("the sanitizers count allocations their own way");
+#else
+        resetPuzzle();
+        while (answerCount < 200 && searchNext() == foundSolution)
+            showSolution();
+        for (int o = 1; o <= orientTotal; ++o)
+            Region().copyFrom(orientRgn[o]);
+        const long warmedUp = allocations.load();
+        while (answerCount < 400 && searchNext() == foundSolution)
+            showSolution();
+        QCOMPARE(allocations.load() - warmedUp, 0L);
+        void* p = std::malloc(1); // the counter does count
+
+        QCOMPARE(allocations.load() - warmedUp, 1L);
+        std::free(p);
+#endif
+    }
+
     // With nothing on the stack every piece goes home, keeping its
     // orientation, in number order; the frame is drawn whole.
     void emptyStackLaysEveryPieceHome() {
@@ -163,9 +214,9 @@ class PaintingTest : public QObject {
         targetCell = 8;
         curOrient = 56;
         waitMs = 30;
-        std::int64_t t0 = tickCount();
+        std::int64_t t0 = microTicks();
         animPut();
-        QVERIFY(tickCount() - t0 >= 31);
+        QVERIFY(microTicks() - t0 >= 30000);
         QVERIFY(lastSound == nullptr);
         animTake();
 
@@ -179,7 +230,8 @@ class PaintingTest : public QObject {
     }
 
     // The wait serves pending work, at least once even for 0, and ends only
-    // after the tick counter has passed the start plus the wait.
+    // when the whole wait has passed, to the microsecond; a wait of 0 ends
+    // as soon as that is done, with no sleep until the next millisecond.
     void waitTicksServesAndOutlastsTheWait_data() {
         QTest::addColumn<int>("ms");
         QTest::newRow("0") << 0;
@@ -190,11 +242,11 @@ class PaintingTest : public QObject {
         QFETCH(int, ms);
         bool served = false;
         QTimer::singleShot(ms / 2, Qt::PreciseTimer, [&] { served = true; });
-        const std::int64_t t0 = tickCount();
+        const std::int64_t t0 = microTicks();
         waitTicks(ms);
-        const std::int64_t t1 = tickCount();
+        const std::int64_t t1 = microTicks();
         QVERIFY(served);
-        QVERIFY2(t1 - t0 >= ms + 1, qPrintable(QString("returned after %1 ticks").arg(t1 - t0)));
+        QVERIFY2(t1 - t0 >= ms * 1000, qPrintable(QString("returned after %1 us").arg(t1 - t0)));
     }
 
     // Erasing a piece that lay across the frame and over two others: the ring

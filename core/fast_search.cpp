@@ -1,0 +1,378 @@
+#include "fast_search.h"
+
+#include "hooks.h"
+#include "search.h"
+#include "settings.h"
+
+namespace kavelo {
+namespace {
+
+// One bit per playing cell, bit (col - 1) * 6 + row, so that increasing bits
+// are the scan order and the first empty cell is the lowest clear bit.
+using Cells = std::uint64_t;
+// A set of orientations, bit o for orientation o.
+using OrientSet = std::uint64_t;
+
+constexpr int playingCells = 60;
+constexpr OrientSet everyOrient = ~OrientSet{1}; // 1..63
+
+constexpr int bitOf(int cell) {
+    return (colOf(static_cast<std::int16_t>(cell)) - 1) * 6 +
+           rowOf(static_cast<std::int16_t>(cell));
+}
+
+// The orientations after o in catalogue order.
+constexpr OrientSet after(int o) {
+    return o >= orientTotal ? 0 : ~OrientSet{1} << o;
+}
+
+// The farthest cell of any orientation lies 24 bits after its anchor, so the
+// fit test of a node looks at three bytes of the board after the anchor.
+constexpr int windowBytes = 3;
+
+struct Tables {
+    std::int16_t cellOfBit[playingCells];
+    Cells shape[orientTotal + 1];    // the five cells of an orientation anchored at bit 0
+    OrientSet onBoard[playingCells]; // the orientations lying wholly on the board, anchored here
+    // The orientations none of whose cells is set in byte k of the board after the anchor.
+    OrientSet clearOf[windowBytes][256];
+    OrientSet ofPiece[pieceCount + 1];
+    OrientSet ofOtherPieces[orientTotal + 1]; // the orientations of every piece but o's own
+};
+
+// Worked out by the compiler from the catalogue.
+constexpr Tables tables = [] {
+    Tables t{};
+    for (int col = 1; col <= 10; ++col)
+        for (int row = 0; row <= 5; ++row)
+            t.cellOfBit[(col - 1) * 6 + row] = cellOf(col, row);
+    for (int o = 1; o <= orientTotal; ++o) {
+        t.shape[o] = 1;
+        t.ofPiece[pieceOfOrient[o]] |= OrientSet{1} << o;
+        for (int q = 1; q <= orientTotal; ++q)
+            if (pieceOfOrient[q] != pieceOfOrient[o]) t.ofOtherPieces[o] |= OrientSet{1} << q;
+        for (int off : orientOffsets[o]) {
+            const int dcol = (off + 3) / 8, drow = off - dcol * 8; // drow is -3..4
+            const int bit = dcol * 6 + drow;
+            if (bit < 1 || bit > 8 * windowBytes) throw "an orientation reaches too far";
+            t.shape[o] |= Cells{1} << bit;
+        }
+        for (int b = 0; b < playingCells; ++b) {
+            const int col = b / 6 + 1, row = b % 6;
+            bool inside = true;
+            for (int off : orientOffsets[o]) {
+                const int dcol = (off + 3) / 8, drow = off - dcol * 8;
+                inside = inside && isPlayingCell(col + dcol, row + drow);
+            }
+            if (inside) t.onBoard[b] |= OrientSet{1} << o;
+        }
+        for (int k = 0; k < windowBytes; ++k)
+            for (int byte = 0; byte < 256; ++byte)
+                if ((t.shape[o] >> (1 + 8 * k) & static_cast<Cells>(byte)) == 0)
+                    t.clearOf[k][byte] |= OrientSet{1} << o;
+    }
+    return t;
+}();
+
+// Every orientation that fits with its anchor on the empty cell at bit b.
+inline OrientSet fitting(int b, Cells covered) {
+    const Cells after = covered >> (b + 1);
+    return tables.onBoard[b] & tables.clearOf[0][after & 255] &
+           tables.clearOf[1][after >> 8 & 255] & tables.clearOf[2][after >> 16 & 255];
+}
+
+// Writes value into the five cells of a placement that lies on the board.
+inline void setCells(int cell, int orient, std::int16_t value) {
+    const std::int16_t* off = orientOffsets[orient];
+    const int a = off[0], b = off[1], c = off[2], d = off[3];
+    std::int16_t* at = board + cell;
+    at[0] = value;
+    at[a] = value;
+    at[b] = value;
+    at[c] = value;
+    at[d] = value;
+}
+
+// The first orientation of a set that is not empty.
+inline int firstOf(OrientSet s) {
+    return __builtin_ctzll(s);
+}
+// The first empty cell; bits 60 to 63 are never set, so there always is one.
+inline int firstEmpty(Cells covered) {
+    return __builtin_ctzll(~covered);
+}
+
+// One slot of the search: the cell it fills and the orientations left to try
+// there.
+struct Node {
+    Cells covered;  // the cells covered before this slot's piece
+    OrientSet free; // the orientations of the pieces not in use before it
+    // The orientations still to place here, in catalogue order. Running
+    // quietly, only those after which something fits at the next cell.
+    OrientSet left;
+    int bit; // the cell being filled, when this slot is 12 or less
+    std::int16_t cell;
+    std::int16_t orient; // the last orientation placed here, 0 for none
+    // Running quietly: the last orientation that fits here, 0 if none is
+    // left, and the next cell after it.
+    std::int16_t lastOrient;
+    std::int16_t lastNextCell;
+    // For each orientation that fits here, the next cell to fill after it
+    // and what fits there.
+    std::int16_t nextCell[orientTotal + 1];
+    OrientSet nextFits[orientTotal + 1];
+};
+Node nodes[pieceCount + 2]; // [fixedCount + 1 .. 13]
+Cells fixedCells;           // the cells of the pieces the user fixed
+
+// Works out at once, for every orientation that fits at a new node, what
+// fits at the cell to be filled after it. The fits of all of them are
+// independent, so the processor overlaps them; and a placement after which
+// nothing fits is then known before it is made.
+//
+// Running quietly such placements are passed over: placing and taking them
+// changes nothing anyone looks at but the two stack entries they leave
+// behind, which the last of them leaves for good and run-out writes.
+template <bool quiet> void expand(Node& n, int slot, OrientSet fits) {
+    n.lastOrient = 0;
+    n.left = fits;
+    if (slot == pieceCount || fits == 0) return; // at slot 12 each is a solution
+    OrientSet live = 0;
+    int o = 0, next = 0;
+    for (OrientSet f = fits; f != 0; f &= f - 1) {
+        o = firstOf(f);
+        const Cells covered = n.covered | tables.shape[o] << n.bit;
+        next = firstEmpty(covered);
+        const OrientSet g = fitting(next, covered) & n.free & tables.ofOtherPieces[o];
+        n.nextCell[o] = tables.cellOfBit[next];
+        n.nextFits[o] = g;
+        if constexpr (quiet) live |= OrientSet{g != 0} << o;
+    }
+    if constexpr (!quiet) return;
+    n.left = live;
+    n.lastOrient = static_cast<std::int16_t>(o);
+    n.lastNextCell = tables.cellOfBit[next];
+}
+
+// The node after placing orientation o at n.
+template <bool quiet> void enter(Node& next, const Node& n, int o, int slot) {
+    next.covered = n.covered | tables.shape[o] << n.bit;
+    next.free = n.free & tables.ofOtherPieces[o];
+    next.bit = firstEmpty(next.covered);
+    next.cell = n.nextCell[o];
+    next.orient = 0;
+    expand<quiet>(next, slot, n.nextFits[o]);
+}
+
+// Builds the nodes from the plain state, as it stands at A.
+void loadNodes(bool quiet) {
+    fixedCells = 0;
+    OrientSet free = everyOrient;
+    for (int s = 1; s <= fixedCount; ++s) {
+        fixedCells |= tables.shape[orientStack[s]] << bitOf(cellStack[s]);
+        free &= ~tables.ofPiece[pieceOfOrient[orientStack[s]]];
+    }
+    Cells covered = fixedCells;
+    for (int s = fixedCount + 1; s <= depth; ++s) {
+        Node& n = nodes[s];
+        n.covered = covered;
+        n.free = free;
+        if (s < depth) {
+            n.cell = cellStack[s];
+            n.orient = orientStack[s];
+        } else {
+            n.cell = targetCell;
+            n.orient = curOrient;
+        }
+        if (s > pieceCount) {
+            // After a solution: every piece is in use, nothing is left to try.
+            n.bit = 0;
+            n.left = 0;
+            n.lastOrient = 0;
+            break;
+        }
+        n.bit = bitOf(n.cell);
+        const OrientSet fits = fitting(n.bit, covered) & free & after(n.orient);
+        if (quiet)
+            expand<true>(n, s, fits);
+        else
+            expand<false>(n, s, fits);
+        covered |= tables.shape[n.orient] << n.bit;
+        free &= ~tables.ofPiece[pieceOfOrient[n.orient]];
+    }
+}
+
+// Brings the board and pieceUsed up to date with the nodes below slot upTo.
+void writeBack(int upTo) {
+    for (int b = 0; b < playingCells; ++b)
+        if ((fixedCells >> b & 1) == 0) board[tables.cellOfBit[b]] = emptyCell;
+    for (int p = 1; p <= pieceCount; ++p)
+        pieceUsed[p] = 0;
+    for (int s = 1; s <= fixedCount; ++s)
+        pieceUsed[pieceOfOrient[orientStack[s]]] = 1;
+    for (int s = fixedCount + 1; s < upTo; ++s) {
+        const int p = pieceOfOrient[nodes[s].orient];
+        setCells(nodes[s].cell, nodes[s].orient, static_cast<std::int16_t>(p));
+        pieceUsed[p] = 1;
+    }
+}
+
+// Sets the current placement and the depth as the plain steps keep them.
+inline void store(int cell, int orient, int slot, int piece) {
+    targetCell = static_cast<std::int16_t>(cell);
+    curOrient = static_cast<std::int16_t>(orient);
+    depth = static_cast<std::int16_t>(slot);
+    curPiece = static_cast<std::int16_t>(piece);
+}
+
+// Takes the next orientation to place at n off its set, as the one placed there.
+inline int placeNext(Node& n) {
+    const int o = firstOf(n.left);
+    n.left &= n.left - 1;
+    n.orient = static_cast<std::int16_t>(o);
+    return o;
+}
+
+constexpr std::uint8_t goOn = 0xFF; // neither a result nor handOver
+
+// Twelve pieces on the board, the last placed at n with the state written
+// back. With Pause off, the hooks of a solution run, which may ask for a
+// break, switch Animation on or set a message pump; then the plain steps' B
+// takes the last piece off, with the state whole.
+std::uint8_t atSolution(Node& n, int piece) {
+    store(n.cell, n.orient, pieceCount + 1, piece);
+    ++answerCount;
+    solveState = stFound;
+    if (pauseOn) return foundSolution;
+    callHook(hooks.showSolution);
+    showAnswerCount(false);
+    setCells(n.cell, n.orient, emptyCell);
+    store(n.cell, n.orient, pieceCount, piece);
+    if (animeOn) callHook(hooks.animTake);
+    pieceUsed[piece] = 0;
+    if (breakReq) {
+        solveState = stBroken;
+        return searchBroken;
+    }
+    return animeOn || hooks.processMessages ? handOver : goOn;
+}
+
+// With a message pump, which may look at the board after any placement: the
+// board, the stacks and pieceUsed kept up to date at every step.
+std::uint8_t runMirrored() {
+    loadNodes(false);
+    int slot = depth;
+    int piece = curPiece;
+    Node* n = &nodes[slot];
+    for (;;) {
+        if (n->left != 0) {
+            const int o = placeNext(*n);
+            piece = pieceOfOrient[o];
+            setCells(n->cell, o, static_cast<std::int16_t>(piece));
+            pieceUsed[piece] = 1;
+            orientStack[slot] = static_cast<std::int16_t>(o);
+            bool hooked = false;
+            if (const auto pump = hooks.processMessages) {
+                store(n->cell, o, slot, piece);
+                pump();
+                hooked = true;
+            }
+            if (slot < pieceCount) {
+                const std::int16_t next = n->nextCell[o];
+                cellStack[slot + 1] = next;
+                // The plain steps look at a break request at the next A,
+                // which with twelve pieces down comes only after the solution.
+                if (hooked && (breakReq | animeOn)) {
+                    store(next, 0, slot + 1, piece);
+                    if (!breakReq) return handOver;
+                    solveState = stBroken;
+                    return searchBroken;
+                }
+                if (n->nextFits[o] == 0) {
+                    // Nothing fits at the next cell: the plain steps try all
+                    // 63 orientations there, then take this piece off again.
+                    piece = pieceCount;
+                    setCells(n->cell, o, emptyCell);
+                    pieceUsed[pieceOfOrient[o]] = 0;
+                    continue;
+                }
+                enter<false>(n[1], *n, o, slot + 1);
+                ++n;
+                ++slot;
+                continue;
+            }
+            if (const std::uint8_t r = atSolution(*n, piece); r != goOn) return r;
+            continue;
+        }
+        if (n->orient < orientTotal) {
+            // The plain steps looked at every orientation up to the last, a piece 12's.
+            piece = pieceCount;
+        }
+        // Take the last piece off.
+        if (--slot == fixedCount) {
+            store(n->cell, 64, slot, piece);
+            solveState = stComplete;
+            return searchComplete;
+        }
+        --n;
+        setCells(n->cell, n->orient, emptyCell);
+        pieceUsed[pieceOfOrient[n->orient]] = 0;
+    }
+}
+
+// Without a message pump nothing looks at the state between two solutions:
+// the board and pieceUsed are written back only at solutions and returns, and
+// the placements after which nothing fits are passed over.
+std::uint8_t runQuiet() {
+    loadNodes(true);
+    int slot = depth;
+    int piece = curPiece;
+    Node* n = &nodes[slot];
+    for (;;) {
+        if (n->left != 0) {
+            const int o = placeNext(*n);
+            orientStack[slot] = static_cast<std::int16_t>(o);
+            if (slot < pieceCount) {
+                cellStack[slot + 1] = n->nextCell[o];
+                enter<true>(n[1], *n, o, slot + 1);
+                ++n;
+                ++slot;
+                continue;
+            }
+            piece = pieceOfOrient[o];
+            writeBack(pieceCount + 1);
+            if (const std::uint8_t r = atSolution(*n, piece); r != goOn) return r;
+            continue;
+        }
+        if (n->lastOrient != 0) {
+            orientStack[slot] = n->lastOrient;
+            cellStack[slot + 1] = n->lastNextCell;
+        }
+        if (n->orient < orientTotal) piece = pieceCount;
+        if (--slot == fixedCount) {
+            writeBack(slot + 1);
+            store(n->cell, 64, slot, piece);
+            solveState = stComplete;
+            return searchComplete;
+        }
+        --n;
+    }
+}
+
+} // namespace
+
+// The plain steps try the 63 orientations one by one at each cell; here the
+// fit test of all of them is a few table look-ups when a cell is reached, and
+// the placements are taken from that set in catalogue order. The placements,
+// removals and hook calls are exactly those of the plain steps, and whenever
+// a hook runs or the engine returns, the plain state reads as those steps
+// would leave it, down to curPiece, which they leave at the piece of the last
+// orientation they looked at.
+//
+// Only hooks can set a break request or switch Animation on, so both are
+// looked at only after a hook has run, at the next A.
+std::uint8_t fastSearch() {
+    return hooks.processMessages ? runMirrored() : runQuiet();
+}
+
+} // namespace kavelo
