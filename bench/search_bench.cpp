@@ -33,12 +33,12 @@ void startFromEmptyBoard() {
     resetPuzzle();
 }
 
-void fullSearch(benchmark::State& state, std::uint8_t (*search)(), bool pumped) {
+void fullSearch(benchmark::State& state, SolveState (*search)(), bool pumped) {
     hooks = Hooks{};
     if (pumped) hooks.processMessages = [] { benchmark::ClobberMemory(); };
     for (auto _ : state) {
         startFromEmptyBoard();
-        if (search() != searchComplete || answerCount != 9356) state.SkipWithError("wrong count");
+        if (search() != stComplete || answerCount != 9356) state.SkipWithError("wrong count");
         benchmark::DoNotOptimize(answerCount);
     }
     hooks = Hooks{};
@@ -51,7 +51,7 @@ void pausedSearch(benchmark::State& state) {
     for (auto _ : state) {
         startFromEmptyBoard();
         pauseOn = true;
-        while (searchNext() == foundSolution)
+        while (searchNext() == stFound)
             benchmark::DoNotOptimize(answerCount);
         if (answerCount != 9356) state.SkipWithError("wrong count");
     }

@@ -428,7 +428,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (opts.mode == Options::Mode::count) {
         pauseOn = false;
         if (showLive) hooks.processMessages = obeyInterruptAndShowProgress;
-        if (solveCommand() == searchComplete) {
+        if (solveCommand() == stComplete) {
             clearProgress();
             out << labelText << '\n';
         }
@@ -437,12 +437,12 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         // Stops at the first write out refuses: the rest would go nowhere.
         for (long long k = 0; k < opts.firstN && out; ++k) {
             if (k > 0) out << '\n';
-            const std::uint8_t r = solveCommand();
-            if (r == foundSolution) {
+            const SolveState r = solveCommand();
+            if (r == stFound) {
                 printSolution(out);
                 continue;
             }
-            if (r == searchComplete) out << labelText << '\n';
+            if (r == stComplete) out << labelText << '\n';
             break;
         }
     }

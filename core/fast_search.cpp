@@ -233,17 +233,17 @@ inline int placeNext(Node& n) {
     return o;
 }
 
-constexpr std::uint8_t goOn = 0xFF; // neither a result nor handOver
+constexpr auto goOn = static_cast<SolveState>(0xFF); // neither a result nor handOver
 
 // Twelve pieces on the board, the last placed at n with the state written
 // back. With Pause off, the hooks of a solution run, which may ask for a
 // break, switch Animation on or set a message pump; then the plain steps' B
 // takes the last piece off, with the state whole.
-std::uint8_t atSolution(Node& n, int piece) {
+SolveState atSolution(Node& n, int piece) {
     store(n.cell, n.orient, pieceCount + 1, piece);
     ++answerCount;
     solveState = stFound;
-    if (pauseOn) return foundSolution;
+    if (pauseOn) return stFound;
     callHook(hooks.showSolution);
     showAnswerCount(false);
     setCells(n.cell, n.orient, emptyCell);
@@ -252,14 +252,14 @@ std::uint8_t atSolution(Node& n, int piece) {
     pieceUsed[piece] = 0;
     if (breakReq) {
         solveState = stBroken;
-        return searchBroken;
+        return stBroken;
     }
     return animeOn || hooks.processMessages ? handOver : goOn;
 }
 
 // With a message pump, which may look at the board after any placement: the
 // board, the stacks and pieceUsed kept up to date at every step.
-std::uint8_t runMirrored() {
+SolveState runMirrored() {
     loadNodes(false);
     int slot = depth;
     int piece = curPiece;
@@ -286,7 +286,7 @@ std::uint8_t runMirrored() {
                     store(next, 0, slot + 1, piece);
                     if (!breakReq) return handOver;
                     solveState = stBroken;
-                    return searchBroken;
+                    return stBroken;
                 }
                 if (n->nextFits[o] == 0) {
                     // Nothing fits at the next cell: the plain steps try all
@@ -301,7 +301,7 @@ std::uint8_t runMirrored() {
                 ++slot;
                 continue;
             }
-            if (const std::uint8_t r = atSolution(*n, piece); r != goOn) return r;
+            if (const SolveState r = atSolution(*n, piece); r != goOn) return r;
             continue;
         }
         if (n->orient < orientTotal) {
@@ -312,7 +312,7 @@ std::uint8_t runMirrored() {
         if (--slot == fixedCount) {
             store(n->cell, 64, slot, piece);
             solveState = stComplete;
-            return searchComplete;
+            return stComplete;
         }
         --n;
         setCells(n->cell, n->orient, emptyCell);
@@ -323,7 +323,7 @@ std::uint8_t runMirrored() {
 // Without a message pump nothing looks at the state between two solutions:
 // the board and pieceUsed are written back only at solutions and returns, and
 // the placements after which nothing fits are passed over.
-std::uint8_t runQuiet() {
+SolveState runQuiet() {
     loadNodes(true);
     int slot = depth;
     int piece = curPiece;
@@ -341,7 +341,7 @@ std::uint8_t runQuiet() {
             }
             piece = pieceOfOrient[o];
             writeBack(pieceCount + 1);
-            if (const std::uint8_t r = atSolution(*n, piece); r != goOn) return r;
+            if (const SolveState r = atSolution(*n, piece); r != goOn) return r;
             continue;
         }
         if (n->lastOrient != 0) {
@@ -353,7 +353,7 @@ std::uint8_t runQuiet() {
             writeBack(slot + 1);
             store(n->cell, 64, slot, piece);
             solveState = stComplete;
-            return searchComplete;
+            return stComplete;
         }
         --n;
     }
@@ -371,7 +371,7 @@ std::uint8_t runQuiet() {
 //
 // Only hooks can set a break request or switch Animation on, so both are
 // looked at only after a hook has run, at the next A.
-std::uint8_t fastSearch() {
+SolveState fastSearch() {
     return hooks.processMessages ? runMirrored() : runQuiet();
 }
 

@@ -14,7 +14,7 @@ std::int16_t orientStack[pieceCount + 2];
 std::uint8_t pieceUsed[pieceCount + 1];
 std::int16_t fixedCount;
 std::int16_t answerCount;
-std::uint8_t solveState;
+SolveState solveState;
 bool breakReq;
 
 void initSolver() {
@@ -50,12 +50,12 @@ namespace {
 // by one in catalogue order, place the first that fits, and take the last
 // piece off when none is left. With untilAnimationOff the loop hands the
 // search back at A as soon as Animation is off, for the fast engine to go on.
-std::uint8_t searchSteps(bool untilAnimationOff) {
+SolveState searchSteps(bool untilAnimationOff) {
     for (;;) {
         // A. The state is whole here, the only place a break is taken.
         if (breakReq) {
             solveState = stBroken;
-            return searchBroken;
+            return stBroken;
         }
         if (untilAnimationOff && !animeOn) return handOver;
         if (++curOrient < 64) {
@@ -74,14 +74,14 @@ std::uint8_t searchSteps(bool untilAnimationOff) {
             }
             ++answerCount;
             solveState = stFound;
-            if (pauseOn) return foundSolution;
+            if (pauseOn) return stFound;
             callHook(hooks.showSolution);
             showAnswerCount(false);
         }
         // B. Take the last piece off and go on with the orientation after its own.
         if (--depth == fixedCount) {
             solveState = stComplete;
-            return searchComplete;
+            return stComplete;
         }
         targetCell = cellStack[depth];
         curOrient = orientStack[depth];
@@ -100,18 +100,18 @@ std::uint8_t searchSteps(bool untilAnimationOff) {
 //
 // Both engines start and stop at A, where the state is whole, so the search
 // changes hands whenever Animation is switched during a hook.
-std::uint8_t searchNext() {
+SolveState searchNext() {
     breakReq = false;
-    if (solveState == stComplete) return searchComplete;
+    if (solveState == stComplete) return stComplete;
     for (;;) {
-        const std::uint8_t r = animeOn ? searchSteps(true) : fastSearch();
+        const SolveState r = animeOn ? searchSteps(true) : fastSearch();
         if (r != handOver) return r;
     }
 }
 
-std::uint8_t plainSearchNext() {
+SolveState plainSearchNext() {
     breakReq = false;
-    if (solveState == stComplete) return searchComplete;
+    if (solveState == stComplete) return stComplete;
     return searchSteps(false);
 }
 

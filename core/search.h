@@ -8,12 +8,9 @@
 
 namespace kavelo {
 
+// Where the search stands. stFound, stComplete and stBroken are also what
+// searchNext returns: the state it leaves behind.
 enum SolveState : std::uint8_t { stFresh = 0, stFound = 1, stComplete = 2, stBroken = 3 };
-
-// Result codes of searchNext; each equals the solveState it leaves behind.
-constexpr std::uint8_t foundSolution = 1;
-constexpr std::uint8_t searchComplete = 2;
-constexpr std::uint8_t searchBroken = 3;
 
 extern std::int16_t depth; // next free slot, 1-based
 extern std::int16_t
@@ -22,23 +19,23 @@ extern std::int16_t orientStack[pieceCount + 2]; // [1..13]
 extern std::uint8_t pieceUsed[pieceCount + 1];   // [1..12], 1 while the piece is on the board
 extern std::int16_t fixedCount;
 extern std::int16_t answerCount;
-extern std::uint8_t solveState;
+extern SolveState solveState;
 extern bool breakReq;
 
 // The solver's state when the window is created: empty board, nothing searched.
 void initSolver();
 
 // Runs until the next solution (with Pause on), the end of the search, or a
-// break request. Returns foundSolution, searchComplete or searchBroken.
+// break request. Returns stFound, stComplete or stBroken.
 // While Animation is off it runs the fast engine (core/fast_search), while it
 // is on the plain steps; either way every hook sees, and every return leaves,
 // the state the plain steps would.
-std::uint8_t searchNext();
+SolveState searchNext();
 
 // The same search by the plain steps alone, one orientation at a time, on the
 // board and the stacks above. The yardstick the fast engine is measured and
 // tested against.
-std::uint8_t plainSearchNext();
+SolveState plainSearchNext();
 
 void resetPuzzle();
 

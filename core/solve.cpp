@@ -8,7 +8,7 @@ namespace kavelo {
 
 bool busy;
 
-std::uint8_t solveCommand() {
+SolveState solveCommand() {
     if (solveState == stFresh) {
         if (animeOn) callHook(hooks.redrawBoard); // the animation starts on a clean board
         resetPuzzle();
@@ -18,26 +18,28 @@ std::uint8_t solveCommand() {
     busy = true;
     callHook(hooks.setBusyCursor, true);
 
-    const std::uint8_t r = searchNext();
+    const SolveState r = searchNext();
     switch (r) {
-    case foundSolution:
+    case stFound:
         callHook(hooks.showSolution);
         showAnswerCount(false);
         break;
-    case searchComplete:
+    case stComplete:
         showAnswerCount(true);
         callHook(hooks.setResetEnabled, true);
         break;
-    case searchBroken:
+    case stBroken:
         if (soundOn) callHook(hooks.playSound, "restart.wav");
         callHook(hooks.redrawBoard);
         callHook(hooks.showSolution);
+        break;
+    case stFresh: // searchNext never stops without a result
         break;
     }
 
     busy = false;
     callHook(hooks.setBusyCursor, false);
-    if (r != searchComplete) callHook(hooks.setSolveEnabled, true);
+    if (r != stComplete) callHook(hooks.setSolveEnabled, true);
     return r;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "search.h"
+
 namespace kavelo {
 
 // Set for exactly as long as a Solve command runs. While it is set the mouse
@@ -12,8 +14,8 @@ namespace kavelo {
 extern bool busy;
 
 // Starts or continues the search and shows its outcome. Returns the search's
-// result code (foundSolution, searchComplete or searchBroken).
-std::uint8_t solveCommand();
+// result code (stFound, stComplete or stBroken).
+SolveState solveCommand();
 
 // "Break": ask a running search to stop at its next step.
 void breakCommand();

@@ -96,7 +96,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(QApplication::focusWidget(), form->getSolutionBtn);
         QVERIFY(!busy);
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
-        QCOMPARE(int(solveState), int(stFound));
+        QCOMPARE(solveState, stFound);
         QCOMPARE(int(boardTop), 118);
         QCOMPARE(form->Image1->canvas().size(), QSize(501, 369));
         checkBoardPicture();
@@ -215,7 +215,7 @@ class MainWindowTest : public QObject {
         QVERIFY2(running, "the search was not running when the request came");
         QCOMPARE(requested, breaks);
         if (!breaks) QVERIFY2(stillRunning, "the search stopped without a break request");
-        QCOMPARE(int(solveState), int(stBroken));
+        QCOMPARE(solveState, stBroken);
         const int count = answerCount;
         QVERIFY(count >= 1 && count < 9356);
         QCOMPARE(form->Label2->text(), QString::number(count));
@@ -229,7 +229,7 @@ class MainWindowTest : public QObject {
         pauseOn = true;
         clickSolve();
         QCOMPARE(form->Label2->text(), QString::number(count + 1));
-        QCOMPARE(int(solveState), int(stFound));
+        QCOMPARE(solveState, stFound);
         checkBoardPicture();
     }
 
@@ -259,7 +259,7 @@ class MainWindowTest : public QObject {
                 const int c = cellOf(col, row);
                 QCOMPARE(screenAt(c), board[c] != emptyCell ? teal : bg);
             }
-        QCOMPARE(int(solveState), int(stBroken));
+        QCOMPARE(solveState, stBroken);
         QCOMPARE(form->Label2->text(), QString("0"));
         checkBoardPicture();
     }
@@ -270,7 +270,7 @@ class MainWindowTest : public QObject {
         form->Break1->trigger();
         clickSolve();
         QCOMPARE(form->Label2->text(), QString("2"));
-        QCOMPARE(int(solveState), int(stFound));
+        QCOMPARE(solveState, stFound);
     }
 
     // The title panel goes and comes back; nothing drawn moves.
@@ -364,11 +364,11 @@ class MainWindowTest : public QObject {
         QVERIFY(!busy);
         if (searching) {
             QVERIFY(searchRan);
-            QCOMPARE(int(solveState), int(stBroken));
+            QCOMPARE(solveState, stBroken);
             QVERIFY(answerCount < 9356);
             QCOMPARE(form->Label2->text(), QString::number(answerCount));
         } else {
-            QCOMPARE(int(solveState), int(stFound));
+            QCOMPARE(solveState, stFound);
             QCOMPARE(form->Label2->text(), QString("1"));
         }
     }

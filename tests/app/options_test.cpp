@@ -365,7 +365,7 @@ class OptionsTest : public QObject {
             QTest::mouseClick(dlg->animeChBox, Qt::LeftButton);
             QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
         });
-        QCOMPARE(int(solveCommand()), int(searchBroken));
+        QCOMPARE(int(solveCommand()), stBroken);
         QVERIFY(openDuringSearch);
         QVERIFY(animeOn);
         QVERIFY(answerCount < 9356);
@@ -384,7 +384,7 @@ class OptionsTest : public QObject {
             }
             if (n == 6) breakReq = true; // the user presses Break
         };
-        QCOMPARE(int(solveCommand()), int(searchBroken));
+        QCOMPARE(int(solveCommand()), stBroken);
         QVERIFY(soundOn);
         QCOMPARE(placements, 6);
         QCOMPARE(countHeard("click.wav"), 3);
@@ -499,7 +499,7 @@ class OptionsTest : public QObject {
         afterPlacement = [](int n) {
             if (n == 5) breakReq = true;
         };
-        QCOMPARE(int(solveCommand()), int(searchBroken));
+        QCOMPARE(int(solveCommand()), stBroken);
         QCOMPARE(placements, 5);
         if (!sound) {
             QVERIFY(heard.empty());
@@ -515,7 +515,7 @@ class OptionsTest : public QObject {
         // A search that stops at a solution or at its end plays nothing more.
         heard.clear();
         animeOn = false;
-        QCOMPARE(int(solveCommand()), int(foundSolution));
+        QCOMPARE(int(solveCommand()), stFound);
         QVERIFY(heard.empty());
     }
 

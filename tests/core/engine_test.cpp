@@ -57,7 +57,7 @@ void pump() {
     if (plan->animationAtPump.contains(trace.pumps)) animeOn = !animeOn;
 }
 
-Trace run(std::uint8_t (*search)(), const Plan& p) {
+Trace run(SolveState (*search)(), const Plan& p) {
     plan = &p;
     trace = Trace{};
     hooks = Hooks{};
@@ -78,9 +78,9 @@ Trace run(std::uint8_t (*search)(), const Plan& p) {
     pauseOn = p.pause;
     resetPuzzle();
     for (int calls = 0; calls < 100000; ++calls) {
-        const std::uint8_t r = search();
+        const SolveState r = search();
         record('R', std::to_string(r));
-        if (r == searchComplete) break;
+        if (r == stComplete) break;
     }
     hooks = Hooks{};
     return trace;
@@ -96,7 +96,7 @@ std::vector<Tiling> allTilings() {
         testing::resetPuzzleWorld();
         pauseOn = true;
         resetPuzzle();
-        while (searchNext() == foundSolution) {
+        while (searchNext() == stFound) {
             Tiling& t = tilings.emplace_back();
             std::copy(cellStack, cellStack + pieceCount + 1, t.cell);
             std::copy(orientStack, orientStack + pieceCount + 1, t.orient);
@@ -206,12 +206,12 @@ TEST(Engines, SameHooksSameStateOnRandomArrangements) {
 // The whole board, quietly and with a pump: every solution in the same order
 // and the same count at the end, with Pause on, where every call returns.
 TEST(Engines, WholeBoardWithPauseOnGivesTheSameSolutionsInOrder) {
-    const auto solutions = [](std::uint8_t (*search)()) {
+    const auto solutions = [](SolveState (*search)()) {
         testing::resetPuzzleWorld();
         pauseOn = true;
         resetPuzzle();
         std::vector<std::uint64_t> states;
-        while (search() == foundSolution)
+        while (search() == stFound)
             states.push_back(stateHash());
         return states;
     };

@@ -66,7 +66,7 @@ const char* const firstBoard = "WWTTTXFFLL,NWWTXXXFFL,NNWTZXUFUL,VNZZZYUUUL,VNZY
 
 TEST_F(Puzzle, FirstAndSecondSolutions) {
     attachWindow();
-    EXPECT_EQ(solveCommand(), foundSolution);
+    EXPECT_EQ(solveCommand(), stFound);
     EXPECT_EQ(answerCount, 1);
     EXPECT_EQ(orients(), firstOrients);
     EXPECT_EQ(cells(), firstCells);
@@ -77,7 +77,7 @@ TEST_F(Puzzle, FirstAndSecondSolutions) {
     EXPECT_FALSE(window.busyCursor);
     EXPECT_FALSE(busy);
 
-    EXPECT_EQ(solveCommand(), foundSolution);
+    EXPECT_EQ(solveCommand(), stFound);
     EXPECT_EQ(answerCount, 2);
     EXPECT_EQ(orients(), (Stack{2, 15, 43, 8, 10, 39, 55, 1, 25, 52, 59, 31}));
     EXPECT_EQ(window.label, "2");
@@ -93,7 +93,7 @@ TEST_F(Puzzle, FirstAndSecondSolutions) {
 TEST_F(Puzzle, PauseOffCountsEveryTiling) {
     attachWindow();
     pauseOn = false;
-    EXPECT_EQ(solveCommand(), searchComplete);
+    EXPECT_EQ(solveCommand(), stComplete);
     EXPECT_EQ(answerCount, 9356);
     EXPECT_EQ(window.label, "9356 : complete!");
     EXPECT_EQ(window.solutionsShown, 9356);
@@ -111,14 +111,14 @@ TEST_F(Puzzle, PauseOffCountsEveryTiling) {
 
     // Complete stays complete until a reset.
     pauseOn = true;
-    EXPECT_EQ(searchNext(), searchComplete);
+    EXPECT_EQ(searchNext(), stComplete);
     EXPECT_EQ(answerCount, 9356);
 
     resetCommand();
     EXPECT_EQ(window.label, "0");
     EXPECT_TRUE(window.solveEnabled);
     EXPECT_FALSE(window.resetEnabled);
-    EXPECT_EQ(solveCommand(), foundSolution);
+    EXPECT_EQ(solveCommand(), stFound);
     EXPECT_EQ(orients(), firstOrients);
 }
 
@@ -148,23 +148,23 @@ TEST_F(Puzzle, BrokenSearchResumesWhereItStopped) {
         attachWindow();
         pauseOn = false;
         window.breakEvery = every;
-        std::uint8_t r;
+        SolveState r;
         int commands = 0;
-        while ((r = solveCommand()) == searchBroken && ++commands < 100000) {
+        while ((r = solveCommand()) == stBroken && ++commands < 100000) {
             ASSERT_TRUE(window.solveEnabled);
             if (every == 1) break; // breaking at every placement: a short check is enough
         }
         if (every == 1) {
             // One placement, then the break: the board holds exactly one piece.
-            EXPECT_EQ(r, searchBroken);
+            EXPECT_EQ(r, stBroken);
             EXPECT_EQ(depth, 2);
             EXPECT_EQ(window.boardRedraws, 1);
             EXPECT_EQ(window.solutionsShown, 1);
             EXPECT_TRUE(window.sounds.empty());
             window.breakEvery = 0;
-            EXPECT_EQ(solveCommand(), searchComplete);
+            EXPECT_EQ(solveCommand(), stComplete);
         } else {
-            EXPECT_EQ(r, searchComplete);
+            EXPECT_EQ(r, stComplete);
             EXPECT_GT(commands, 0);
         }
         EXPECT_EQ(window.solutions, unbroken) << "breaking every " << every;
@@ -176,14 +176,14 @@ TEST_F(Puzzle, BrokenSearchPlaysRestartOnlyWithSound) {
     attachWindow();
     window.breakEvery = 5;
     soundOn = true;
-    EXPECT_EQ(solveCommand(), searchBroken);
+    EXPECT_EQ(solveCommand(), stBroken);
     EXPECT_EQ(window.sounds, std::vector<std::string>{"restart.wav"});
     EXPECT_EQ(window.label, "0");
 }
 
 TEST_F(Puzzle, AllTwelveFixedIsNoSolution) {
     attachWindow();
-    ASSERT_EQ(solveCommand(), foundSolution);
+    ASSERT_EQ(solveCommand(), stFound);
     const Stack o = orients(), c = cells();
     testing::resetPuzzleWorld();
     attachWindow();
@@ -191,7 +191,7 @@ TEST_F(Puzzle, AllTwelveFixedIsNoSolution) {
         const std::int16_t p = pieceOfOrient[o[slot]];
         fixPiece(p, static_cast<std::int16_t>(o[slot] - orientBase[p]), c[slot]);
     }
-    EXPECT_EQ(solveCommand(), searchComplete);
+    EXPECT_EQ(solveCommand(), stComplete);
     EXPECT_EQ(answerCount, 0);
     EXPECT_EQ(fixedCount, 12);
     EXPECT_EQ(window.label, "0 : complete!");
@@ -214,7 +214,7 @@ TEST_F(Puzzle, FixedPiecesFillTheFirstSlotsInPieceOrder) {
 
     // The search only ever fills around them.
     pauseOn = true;
-    ASSERT_EQ(searchNext(), foundSolution);
+    ASSERT_EQ(searchNext(), stFound);
     EXPECT_EQ(board[cellOf(7, 2)], 7);
     EXPECT_EQ(board[cellOf(3, 0)], 3);
 }
@@ -222,7 +222,7 @@ TEST_F(Puzzle, FixedPiecesFillTheFirstSlotsInPieceOrder) {
 TEST_F(Puzzle, UntileablePositionEndsWithNoSolution) {
     attachWindow();
     fixPiece(1, 1, cellOf(1, 1)); // X cuts off the top-left corner cell
-    EXPECT_EQ(solveCommand(), searchComplete);
+    EXPECT_EQ(solveCommand(), stComplete);
     EXPECT_EQ(window.label, "0 : complete!");
     EXPECT_EQ(depth, fixedCount);
     EXPECT_EQ(std::count(board, board + boardCells, 1), 5);
@@ -247,7 +247,7 @@ TEST_F(Puzzle, BreakKeys) {
 
 TEST_F(Puzzle, BreakWithNoSearchRunningHasNoEffect) {
     breakCommand();
-    EXPECT_EQ(solveCommand(), foundSolution);
+    EXPECT_EQ(solveCommand(), stFound);
     quitCommand();
     EXPECT_TRUE(soundOn);
     EXPECT_TRUE(breakReq);

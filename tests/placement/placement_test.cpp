@@ -216,7 +216,7 @@ class PlacementTest : public QObject {
         QCOMPARE(pieces[piece].placed, fixed);
         QCOMPARE(pieces[piece].fill, fixed ? &fixedBrush : &pieceBrush);
         CHECK_BOARD_HOLDS_FIXED_PIECES();
-        QCOMPARE(int(solveState), int(stFresh));
+        QCOMPARE(solveState, stFresh);
         QCOMPARE(answerText, QString("0"));
     }
 
@@ -276,7 +276,7 @@ class PlacementTest : public QObject {
     // clears the board, and the snapping pass of the same release fixes it.
     void pieceInItsSolutionPlaceIsFixedByTheSnappingPass() {
         solveCommand();
-        QCOMPARE(int(solveState), int(stFound));
+        QCOMPARE(solveState, stFound);
         const int p = board[cellOf(1, 0)];
         const QPoint at = inCell(p);
         press(at);

@@ -77,7 +77,7 @@ class PaintingTest : public QObject {
     // different pieces and none between cells of one piece; the ring gray.
     void firstSolution() {
         resetPuzzle();
-        QCOMPARE(searchNext(), foundSolution);
+        QCOMPARE(searchNext(), stFound);
         showSolution();
         const QImage& img = canvas();
 
@@ -132,12 +132,12 @@ class PaintingTest : public QObject {
         QSKIP("the sanitizers count allocations their own way");
 #else
         resetPuzzle();
-        while (answerCount < 200 && searchNext() == foundSolution)
+        while (answerCount < 200 && searchNext() == stFound)
             showSolution();
         for (int o = 1; o <= orientTotal; ++o)
             Region().copyFrom(orientRgn[o]);
         const long warmedUp = allocations.load();
-        while (answerCount < 400 && searchNext() == foundSolution)
+        while (answerCount < 400 && searchNext() == stFound)
             showSolution();
         QCOMPARE(allocations.load() - warmedUp, 0L);
         void* p = std::malloc(1); // the counter does count
