@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/Unit1.h"
 #include "app/application.h"
@@ -231,6 +234,51 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->Label2->text(), QString::number(count + 1));
         QCOMPARE(solveState, stFound);
         checkBoardPicture();
+    }
+
+    // While a search runs, input that arrives is served within 50 ms: another
+    // thread posts an event every 15 ms, as the window system would, and each
+    // one's wait is measured. One late event in nine is forgiven (a busy
+    // machine can stall any process once); a pump that served input less
+    // often would make half of them late.
+    void inputIsServedWithin50msDuringASearch() {
+        using Clock = std::chrono::steady_clock;
+        struct Arrival : QEvent {
+            Clock::time_point posted = Clock::now();
+            Arrival() : QEvent(QEvent::User) {}
+        };
+        struct Receiver : QObject {
+            std::vector<double> waits;
+            bool allDuringTheSearch = true;
+            bool event(QEvent* e) override {
+                if (e->type() != QEvent::User) return QObject::event(e);
+                const auto posted = static_cast<Arrival*>(e)->posted;
+                waits.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+                allDuringTheSearch = allDuringTheSearch && busy;
+                return true;
+            }
+        } receiver;
+        constexpr int events = 9;
+        pauseOn = false;
+        std::thread poster;
+        QTimer::singleShot(0, [&] { // the search has started: its pump runs this
+            poster = std::thread([&] {
+                for (int i = 0; i < events; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                    QCoreApplication::postEvent(&receiver, new Arrival);
+                }
+            });
+        });
+        clickSolve();
+        if (poster.joinable()) poster.join();
+        QCoreApplication::sendPostedEvents(&receiver);
+        QCOMPARE(int(receiver.waits.size()), events);
+        QVERIFY2(receiver.allDuringTheSearch, "the search ended before all the input came");
+        const auto late = std::count_if(receiver.waits.begin(), receiver.waits.end(),
+                                        [](double ms) { return ms > 50; });
+        QVERIFY2(late <= 1,
+                 qPrintable(QString("%1 of %2 events waited over 50 ms").arg(late).arg(events)));
     }
 
     // With Animation on, each trial placement is on the screen for the whole
