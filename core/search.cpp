@@ -122,7 +122,10 @@ std::uint8_t searchNext() {
         }
         const OrientSet next = onBoardAt[cell] & ~inUse & (~OrientSet{1} << orient);
         if (next == 0) {
-            orient = 64; // every orientation has been tried at this cell
+            // Every orientation has been tried at this cell. Trying them one by
+            // one would have ended on 63, leaving its piece in curPiece.
+            orient = 64;
+            piece = pieceOfOrient[orientTotal];
         } else {
             orient = std::countr_zero(next);
             piece = pieceOfOrient[orient];
