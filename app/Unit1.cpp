@@ -103,9 +103,16 @@ void TForm1::createControls() {
                        windowFont(12), palette().color(QPalette::WindowText));
     for (QLabel* l : {Label2, Label4, Label1, Label3, Label5})
         l->adjustSize();
+    // One lowered line: shadow along the top and left, highlight along the
+    // bottom and right.
     Bevel1 = new QFrame(Panel1);
     Bevel1->setGeometry(7, 8, 393, 52);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setLineWidth(1);
+    QPalette lowered = Bevel1->palette();
+    lowered.setColor(QPalette::Dark, QColor(128, 128, 128));
+    lowered.setColor(QPalette::Light, Qt::white);
+    Bevel1->setPalette(lowered);
     Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     connect(getSolutionBtn, &QPushButton::clicked, this, [this] { getSolutionBtnClick(); });
@@ -124,6 +131,12 @@ void TForm1::createMenu() {
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
+    // The menu bar belongs to the window system's frame: it keeps the system's
+    // colour rather than taking the form's.
+    QPalette system = menuBar()->palette();
+    system.setColor(QPalette::Window, QApplication::palette(menuBar()).color(QPalette::Window));
+    menuBar()->setPalette(system);
+
     About1 = menuBar()->addMenu("About");
     Kavelo1 = item(About1, "Kavelo...", &TForm1::Kavelo1Click);
     File1 = menuBar()->addMenu("File");

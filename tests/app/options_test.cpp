@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWindow>
 
 #include <string>
@@ -23,11 +25,14 @@
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "ink.h"
 #include "platform/image_control.h"
 #include "platform/sound.h"
 #include "scene/painting.h"
 
 using namespace kavelo;
+using kavelo::testing::inkBox;
+using kavelo::testing::insideLines;
 
 namespace {
 
@@ -123,9 +128,7 @@ class OptionsTest : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        prepareApplication();
-    }
+    void initTestCase() { prepareApplication(); }
 
     // The forms in the order the program makes them: the main window (with its
     // first search), then the About box and the options dialog, hidden.
@@ -449,6 +452,45 @@ class OptionsTest : public QObject {
         QTest::mouseRelease(form->Image1, Qt::MouseButton(button), {}, empty);
         QCOMPARE(dlg->isVisible(), opens);
         if (opens) QVERIFY(hasFocus(dlg));
+    }
+
+    // Every text lies where the form places it: the labels and check boxes
+    // of the options inside the frame's etched line, clear of it, each
+    // caption whole within its control; the About box's lines inside the box.
+    void textsFitWhereTheFormsPlaceThem() {
+        QVERIFY(openOptions());
+        const QRect inside = insideLines(dlg->Bevel1, 2);
+        dlg->Bevel1->hide();
+        for (QWidget* w : QList<QWidget*>{dlg->Label1, dlg->Label2, dlg->Label3, dlg->animeChBox,
+                                          dlg->soundChBox, dlg->PauseChBox, dlg->solBtnFixed}) {
+            const QRect ink = inkBox(w);
+            QVERIFY2(!ink.isEmpty() && inside.contains(ink),
+                     qPrintable(w->property("text").toString()));
+        }
+        dlg->Bevel1->show();
+        for (QAbstractButton* b :
+             QList<QAbstractButton*>{dlg->animeChBox, dlg->soundChBox, dlg->PauseChBox,
+                                     dlg->solBtnFixed, dlg->OKBtn, dlg->CancelBtn}) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const bool box = qobject_cast<QCheckBox*>(b) != nullptr;
+            const QRect room = b->style()->subElementRect(
+                box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &opt, b);
+            const QRect text = b->fontMetrics().boundingRect(b->text());
+            QVERIFY2(text.width() <= room.width() && text.height() <= b->height(),
+                     qPrintable(QString("\"%1\" needs %2 px, has %3")
+                                    .arg(b->text())
+                                    .arg(text.width())
+                                    .arg(room.width())));
+        }
+
+        form->Kavelo1->trigger();
+        QVERIFY(about->isVisible());
+        for (QLabel* l : {about->Label1, about->Label2, about->Label3, about->Label4}) {
+            const QRect ink = inkBox(l);
+            QVERIFY2(!ink.isEmpty() && about->rect().contains(ink), qPrintable(l->text()));
+        }
     }
 
     // "Kavelo..." shows the About box centred; again brings the same box to the
