@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -234,6 +235,15 @@ bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    // Esc closes a menu of the bar as a click elsewhere does: the keys go back
+    // to the window rather than staying with the menu bar.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && menu->parentWidget() == menuBar()) {
+            menu->hide();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         // Qt offers a key to the window and then to each parent in turn; look at it once.

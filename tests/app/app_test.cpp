@@ -273,6 +273,26 @@ class MainWindowTest : public QObject {
         checkBoardPicture();
     }
 
+    // Esc closes a menu as a click elsewhere would: the keys go back to the
+    // window, so Space then presses the focused Solve button instead of
+    // opening the menu again.
+    void escFromAMenuGivesTheKeysBack() {
+        QMenuBar* bar = form->menuBar();
+        const QPoint title = bar->actionGeometry(form->Puzzle1->menuAction()).center();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title);
+        QTRY_VERIFY(form->Puzzle1->isVisible());
+        QTest::keyClick(form->Puzzle1, Qt::Key_Escape);
+        QTRY_VERIFY(!form->Puzzle1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->getSolutionBtn);
+        QTest::keyClick(keyTarget(), Qt::Key_Space);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(form->Label2->text(), QString("2"));
+        // The menu still opens by a click.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title);
+        QTRY_VERIFY(form->Puzzle1->isVisible());
+        form->Puzzle1->hide();
+    }
+
     // A break key while no search runs is forgotten by the next Solve.
     void breakKeyWhileIdleDoesNothing() {
         QTest::keyClick(keyTarget(), Qt::Key_C, Qt::ControlModifier);
