@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -62,6 +63,7 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     waitTrkBar->setTickInterval(100);
     waitTrkBar->setTickPosition(QSlider::TicksBelow);
     waitTrkBar->setValue(0); // the real position comes with each activation
+    waitTrkBar->installEventFilter(this);
 
     PauseChBox = placeControl<QCheckBox>(this, "Pause", QRect(34, 35, 61, 17));
     solBtnFixed = placeControl<QCheckBox>(this, "Solve.Button.Fixed", QRect(156, 76, 124, 17));
@@ -135,6 +137,35 @@ void ToptionDlg::showEvent(QShowEvent* e) {
     centreOnScreen(this);
     FormActivate();
     justShown_ = true; // the focus arriving next belongs to this showing
+}
+
+// Down and PageDown raise the wait, Up and PageUp lower it, as Right and Left
+// already do: the bar counts from its top and left.
+bool ToptionDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == waitTrkBar && e->type() == QEvent::KeyPress) {
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Down:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_Up:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = QAbstractSlider::SliderPageStepSub;
+            break;
+        default:
+            break;
+        }
+        if (action != QAbstractSlider::SliderNoAction) {
+            waitTrkBar->triggerAction(action);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 // Activation counts only when the focus comes from another of the program's

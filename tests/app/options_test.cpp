@@ -211,8 +211,10 @@ class OptionsTest : public QObject {
         QVERIFY(!(a & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
-    // The wait follows the track bar at once; Cancel puts back the value it
-    // had at the last activation, OK keeps the new one.
+    // The wait follows the track bar's keys at once, as on the classic
+    // platform: PageDown, Down and Right raise it, PageUp, Up and Left lower
+    // it, Home and End go to the ends, and the ends hold. Cancel puts back the
+    // value it had at the last activation, OK keeps the new one.
     void trackBarWritesTheWaitAtOnce_data() {
         QTest::addColumn<bool>("ok");
         QTest::newRow("Cancel") << false;
@@ -221,14 +223,23 @@ class OptionsTest : public QObject {
     void trackBarWritesTheWaitAtOnce() {
         QFETCH(bool, ok);
         QVERIFY(openOptions());
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp);
-        QCOMPARE(waitMs, 1100);
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_Left);
-        QCOMPARE(waitMs, 1099);
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_End);
-        QCOMPARE(waitMs, 2000);
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp); // stops at the end
-        QCOMPARE(waitMs, 2000);
+        const struct {
+            Qt::Key key;
+            int wait;
+        } steps[] = {
+            {Qt::Key_PageDown, 1100}, {Qt::Key_Down, 1101},     {Qt::Key_Right, 1102},
+            {Qt::Key_PageUp, 1002},   {Qt::Key_Up, 1001},       {Qt::Key_Left, 1000},
+            {Qt::Key_Home, 0},        {Qt::Key_PageUp, 0},      {Qt::Key_Up, 0},
+            {Qt::Key_End, 2000},      {Qt::Key_PageDown, 2000}, {Qt::Key_Down, 2000},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(dlg->waitTrkBar, step.key);
+            QVERIFY2(waitMs == step.wait && dlg->waitTrkBar->value() == step.wait,
+                     qPrintable(QString("after %1: %2, wanted %3")
+                                    .arg(QKeySequence(step.key).toString())
+                                    .arg(waitMs)
+                                    .arg(step.wait)));
+        }
         QTest::mouseClick(ok ? dlg->OKBtn : dlg->CancelBtn, Qt::LeftButton);
         QVERIFY(!dlg->isVisible());
         QCOMPARE(waitMs, ok ? 2000 : 1000);
@@ -268,7 +279,7 @@ class OptionsTest : public QObject {
     void comingBackFromTheMainWindowReloads() {
         QVERIFY(openOptions());
         QTest::mouseClick(dlg->PauseChBox, Qt::LeftButton);
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageDown);
+        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp);
         QVERIFY(!dlg->PauseChBox->isChecked());
         QCOMPARE(waitMs, 900);
 
@@ -280,7 +291,7 @@ class OptionsTest : public QObject {
         QCOMPARE(dlg->waitTrkBar->value(), 900);
         QCOMPARE(dlg->savedWaitMs, 900);
 
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageDown);
+        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp);
         QCOMPARE(waitMs, 800);
         QTest::mouseClick(dlg->CancelBtn, Qt::LeftButton);
         QCOMPARE(waitMs, 900);
@@ -410,7 +421,7 @@ class OptionsTest : public QObject {
         QFETCH(int, how);
         QFETCH(bool, stored);
         QVERIFY(openOptions());
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp);
+        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageDown);
         QTest::mouseClick(dlg->solBtnFixed, Qt::LeftButton);
         if (how == 0) dlg->OKBtn->setFocus();
         switch (how) {
