@@ -31,6 +31,8 @@ void centreOnScreen(QWidget* w) {
 }
 
 void bringToFront(QWidget* w) {
+    // A window the user minimised comes back as well.
+    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->activateWindow();

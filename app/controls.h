@@ -19,7 +19,8 @@ template <class Control> Control* placeControl(QWidget* parent, const QString& t
 // another of the program's windows stands in for its own.
 void centreOnScreen(QWidget* w);
 
-// Shows a modeless window, or brings it to the front and activates it if it is open.
+// Shows a modeless window, or brings it to the front and activates it if it is
+// open, minimised or not.
 void bringToFront(QWidget* w);
 
 } // namespace kavelo

@@ -328,6 +328,27 @@ class OptionsTest : public QObject {
         QCOMPARE(all.size(), 1);
     }
 
+    // A dialog the user minimised comes back when asked for again.
+    void aMinimisedDialogComesBack_data() {
+        QTest::addColumn<bool>("options");
+        QTest::newRow("options") << true;
+        QTest::newRow("About box") << false;
+    }
+    void aMinimisedDialogComesBack() {
+        QFETCH(bool, options);
+        QAction* item = options ? form->Option1 : form->Kavelo1;
+        QWidget* box = options ? static_cast<QWidget*>(dlg) : about;
+        item->trigger();
+        QVERIFY(hasFocus(box));
+        box->showMinimized();
+        QTRY_VERIFY(box->isMinimized());
+        QVERIFY(activate(form));
+        item->trigger();
+        QTRY_VERIFY(!box->isMinimized());
+        QVERIFY(box->isVisible());
+        QVERIFY(hasFocus(box));
+    }
+
     // Switching to another program and back is no activation: the program is
     // left without a focus window in between, and the dialog had it last. The
     // offscreen platform cannot take the focus away from the whole program, so
