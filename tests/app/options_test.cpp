@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -592,6 +593,27 @@ class OptionsTest : public QObject {
         animeOn = false;
         QCOMPARE(int(solveCommand()), int(foundSolution));
         QVERIFY(heard.empty());
+    }
+
+    // The program's two sounds are loaded at start-up, so playing them starts
+    // no loading: that runs on a thread of its own, and a thread started just
+    // as the program ends would find the application gone. Here a load would
+    // show as a thread more the moment the sound is asked for.
+    void theProgramsSoundsAreLoadedAtStart() {
+        const auto threads = [] {
+            return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        };
+        auto settled = threads(); // once no thread comes or goes any more
+        for (int calm = 0; calm < 5;) {
+            QTest::qWait(20);
+            const auto now = threads();
+            calm = now == settled ? calm + 1 : 0;
+            settled = now;
+        }
+        for (const char* name : {"click.wav", "restart.wav"}) {
+            playSound(name);
+            QVERIFY2(threads() == settled, name);
+        }
     }
 
     // The real sound path, without an audio device here: it returns, says
