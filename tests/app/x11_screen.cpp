@@ -3,6 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <vector>
 
 namespace kavelo::testing {
 namespace {
@@ -113,6 +116,100 @@ void sendCloseRequest(unsigned long window) {
     ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     ev.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &ev);
+    XFlush(display);
+}
+
+namespace {
+
+std::vector<long> cardinals(Window w, const char* name) {
+    const Atom prop = XInternAtom(display, name, False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, w, prop, 0, 64, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data) XFree(data);
+    return values;
+}
+
+} // namespace
+
+bool windowManagerRunning() {
+    return !cardinals(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+Frame frameOf(unsigned long window) {
+    const std::vector<long> e = cardinals(window, "_NET_FRAME_EXTENTS");
+    if (e.size() != 4) return {};
+    return {int(e[0]), int(e[1]), int(e[2]), int(e[3])};
+}
+
+void minimise(unsigned long window) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(display, "WM_CHANGE_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = IconicState;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(display);
+}
+
+void activate(unsigned long window) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2; // from a pager or task bar: the user's own choice
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(display);
+}
+
+bool hasKeyboard(unsigned long window) {
+    Window focus;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == window;
+}
+
+bool isViewable(unsigned long window) {
+    XWindowAttributes attr;
+    return XGetWindowAttributes(display, window, &attr) && attr.map_state == IsViewable;
+}
+
+bool popupShown() {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    bool shown = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n))
+        for (unsigned int i = 0; i < n && !shown; ++i) {
+            XWindowAttributes attr;
+            shown = XGetWindowAttributes(display, children[i], &attr) && attr.override_redirect &&
+                    attr.map_state == IsViewable && attr.width > 10 && attr.height > 10;
+        }
+    if (children) XFree(children);
+    return shown;
+}
+
+void click(int x, int y, int button) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+    XFlush(display);
+}
+
+void pressKey(const char* name) {
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
     XFlush(display);
 }
 
