@@ -11,6 +11,8 @@
 #include <QSlider>
 #include <QWindow>
 
+#include <utility>
+
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "core/search.h"
@@ -143,27 +145,17 @@ void ToptionDlg::showEvent(QShowEvent* e) {
 // already do: the bar counts from its top and left.
 bool ToptionDlg::eventFilter(QObject* watched, QEvent* e) {
     if (watched == waitTrkBar && e->type() == QEvent::KeyPress) {
-        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Down:
-            action = QAbstractSlider::SliderSingleStepAdd;
-            break;
-        case Qt::Key_Up:
-            action = QAbstractSlider::SliderSingleStepSub;
-            break;
-        case Qt::Key_PageDown:
-            action = QAbstractSlider::SliderPageStepAdd;
-            break;
-        case Qt::Key_PageUp:
-            action = QAbstractSlider::SliderPageStepSub;
-            break;
-        default:
-            break;
-        }
-        if (action != QAbstractSlider::SliderNoAction) {
-            waitTrkBar->triggerAction(action);
-            return true;
-        }
+        static const std::pair<int, QAbstractSlider::SliderAction> keys[] = {
+            {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+            {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+            {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+            {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        };
+        for (const auto& [key, action] : keys)
+            if (static_cast<QKeyEvent*>(e)->key() == key) {
+                waitTrkBar->triggerAction(action);
+                return true;
+            }
     }
     return QDialog::eventFilter(watched, e);
 }

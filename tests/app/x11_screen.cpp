@@ -17,6 +17,20 @@ int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// A client message about a window, sent to it or to the window manager.
+constexpr long toWindowManager = SubstructureRedirectMask | SubstructureNotifyMask;
+void tell(Window to, Window about, long mask, const char* type, long value) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = about;
+    ev.xclient.message_type = XInternAtom(display, type, False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = value;
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, to, False, mask, &ev);
+    XFlush(display);
+}
+
 std::string textProperty(Window w, const char* name) {
     const Atom prop = XInternAtom(display, name, False);
     Atom type;
@@ -108,15 +122,8 @@ ScreenShot grabScreen() {
 }
 
 void sendCloseRequest(unsigned long window) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &ev);
-    XFlush(display);
+    tell(window, window, NoEventMask, "WM_PROTOCOLS",
+         static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)));
 }
 
 namespace {
@@ -149,28 +156,12 @@ Frame frameOf(unsigned long window) {
 }
 
 void minimise(unsigned long window) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(display, "WM_CHANGE_STATE", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = IconicState;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XFlush(display);
+    tell(DefaultRootWindow(display), window, toWindowManager, "WM_CHANGE_STATE", IconicState);
 }
 
 void activate(unsigned long window) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 2; // from a pager or task bar: the user's own choice
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XFlush(display);
+    // From a pager or task bar: the user's own choice.
+    tell(DefaultRootWindow(display), window, toWindowManager, "_NET_ACTIVE_WINDOW", 2);
 }
 
 bool hasKeyboard(unsigned long window) {
