@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -138,9 +139,16 @@ void TForm1::createControls() {
                   QRect(43, 46, 123, 12), windowFont(12), palette().color(QPalette::WindowText));
     for (QLabel* l : {Label2, Label4, Label1, Label3, Label5})
         l->adjustSize();
+    // One lowered line: shadow along the top and left, highlight along the
+    // bottom and right.
     Bevel1 = new QFrame(Panel1);
     Bevel1->setGeometry(7, 8, 393, 52);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setLineWidth(1);
+    QPalette lowered = Bevel1->palette();
+    lowered.setColor(QPalette::Dark, QColor(128, 128, 128));
+    lowered.setColor(QPalette::Light, Qt::white);
+    Bevel1->setPalette(lowered);
     Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     connect(getSolutionBtn, &QPushButton::clicked, this, [this] { getSolutionBtnClick(); });
@@ -178,6 +186,12 @@ void TForm1::createMenu() {
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
+    // The menu bar belongs to the window system's frame: it keeps the system's
+    // colour rather than taking the form's.
+    QPalette system = menuBar()->palette();
+    system.setColor(QPalette::Window, QApplication::palette(menuBar()).color(QPalette::Window));
+    menuBar()->setPalette(system);
+
     About1 = menuBar()->addMenu("About");
     Kavelo1 = item(About1, "Kavelo...", &TForm1::Kavelo1Click);
     File1 = menuBar()->addMenu("File");
@@ -285,6 +299,15 @@ bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    // Esc closes a menu of the bar as a click elsewhere does: the keys go back
+    // to the window rather than staying with the menu bar.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && menu->parentWidget() == menuBar()) {
+            menu->hide();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         // Qt offers a key to the window and then to each parent in turn; look at it once.

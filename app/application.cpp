@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "app/fonts.h"
+#include "platform/sound.h"
 
 // Resource initialisation has to happen outside any namespace.
 static void initKaveloResources() {
@@ -17,6 +18,7 @@ void prepareApplication() {
     initKaveloResources();
     QApplication::setWindowIcon(QIcon(":/kavelo.png"));
     registerFontSubstitutes();
+    loadSounds({"click.wav", "restart.wav"});
 }
 
 } // namespace kavelo

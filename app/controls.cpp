@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "platform/window_frame.h"
+
 namespace kavelo {
 namespace {
 
@@ -17,7 +19,10 @@ QMargins frameMarginsOf(const QWidget* w) {
 void centreOnScreen(QWidget* w) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
+    // Once framed, a window knows its frame; before, the window manager is
+    // asked for the one it will give.
     QMargins frame = frameMarginsOf(w);
+    if (frame.isNull()) frame = frameBeforeShowing(w).value_or(QMargins());
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (!frame.isNull()) break;
         if (other != w && other->isVisible()) frame = frameMarginsOf(other);
@@ -31,6 +36,8 @@ void centreOnScreen(QWidget* w) {
 }
 
 void bringToFront(QWidget* w) {
+    // A window the user minimised comes back as well.
+    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->activateWindow();

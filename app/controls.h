@@ -15,11 +15,13 @@ template <class Control> Control* placeControl(QWidget* parent, const QString& t
 }
 
 // Puts a top-level window, frame and all, in the middle of its screen's work
-// area. Before the window system has framed it the first time, the frame of
-// another of the program's windows stands in for its own.
+// area. Before the window system has framed it the first time, the window
+// manager is asked for the frame it will give; if it cannot tell, the frame
+// of another of the program's windows stands in.
 void centreOnScreen(QWidget* w);
 
-// Shows a modeless window, or brings it to the front and activates it if it is open.
+// Shows a modeless window, or brings it to the front and activates it if it is
+// open, minimised or not.
 void bringToFront(QWidget* w);
 
 } // namespace kavelo

@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <QScreen>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
 #include "app/application.h"
+#include "app/controls.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
@@ -21,9 +21,8 @@ int main(int argc, char** argv) {
     kavelo::TAboutForm aboutForm(&form1);
     kavelo::ToptionDlg options(&form1);
 
-    // Centred on the screen.
-    const QRect screen = form1.screen()->availableGeometry();
-    form1.move(screen.center() - QPoint(form1.width() / 2, form1.height() / 2));
+    // Centred on the screen, frame and all.
+    kavelo::centreOnScreen(&form1);
     form1.show();
     return QApplication::exec();
 }

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QWindow>
+
+#include <utility>
 
 #include "app/controls.h"
 #include "app/fonts.h"
@@ -62,6 +65,7 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     waitTrkBar->setTickInterval(100);
     waitTrkBar->setTickPosition(QSlider::TicksBelow);
     waitTrkBar->setValue(0); // the real position comes with each activation
+    waitTrkBar->installEventFilter(this);
 
     PauseChBox = placeControl<QCheckBox>(this, "Pause", QRect(34, 35, 61, 17));
     solBtnFixed = placeControl<QCheckBox>(this, "Solve.Button.Fixed", QRect(156, 76, 124, 17));
@@ -135,6 +139,25 @@ void ToptionDlg::showEvent(QShowEvent* e) {
     centreOnScreen(this);
     FormActivate();
     justShown_ = true; // the focus arriving next belongs to this showing
+}
+
+// Down and PageDown raise the wait, Up and PageUp lower it, as Right and Left
+// already do: the bar counts from its top and left.
+bool ToptionDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == waitTrkBar && e->type() == QEvent::KeyPress) {
+        static const std::pair<int, QAbstractSlider::SliderAction> keys[] = {
+            {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+            {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+            {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+            {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        };
+        for (const auto& [key, action] : keys)
+            if (static_cast<QKeyEvent*>(e)->key() == key) {
+                waitTrkBar->triggerAction(action);
+                return true;
+            }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 // Activation counts only when the focus comes from another of the program's

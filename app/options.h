@@ -54,6 +54,8 @@ class ToptionDlg : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    // The track bar's keys as on the classic platform.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void focusWindowChanged(QWindow* now);

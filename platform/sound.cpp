@@ -12,8 +12,9 @@ namespace {
 void (*soundRecorder)(const char*) = nullptr;
 
 // One effect per name, made on first use and kept: loading a wave file takes
-// a while, and it happens in the background the first time only. The effects
-// belong to the application object and go when it goes.
+// a while, and it happens in the background the first time only (at start-up,
+// for the program's own sounds). The effects belong to the application object
+// and go when it goes.
 QHash<QString, QPointer<QSoundEffect>>& effects() {
     static QHash<QString, QPointer<QSoundEffect>> table;
     return table;
@@ -42,6 +43,12 @@ void playSound(const char* name) {
     QSoundEffect* e = effectFor(QString::fromLatin1(name));
     if (e->isPlaying()) e->stop();
     e->play();
+}
+
+void loadSounds(std::initializer_list<const char*> names) {
+    if (!QCoreApplication::instance()) return;
+    for (const char* name : names)
+        effectFor(QString::fromLatin1(name));
 }
 
 void setSoundRecorder(void (*recorder)(const char*)) {

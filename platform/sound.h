@@ -2,12 +2,19 @@
 // bare names ("click.wav", "restart.wav") without waiting for them.
 #pragma once
 
+#include <initializer_list>
+
 namespace kavelo {
 
 // Starts playing the named wave file and returns at once. A sound that is
 // still playing starts again from its beginning. Without an audio device, or
 // for a name the program does not carry, nothing is heard and nothing is said.
 void playSound(const char* name);
+
+// Loads the named wave files now, so that playing them later loads nothing.
+// Loading runs on a thread of its own; started while the program ends, that
+// thread would find the application gone.
+void loadSounds(std::initializer_list<const char*> names);
 
 // For tests: while a recorder is set, each name goes to it instead of to the
 // speaker. nullptr plays again.

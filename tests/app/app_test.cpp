@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "ink.h"
 #include "main_window.h"
 #include "platform/image_control.h"
 #include "platform/sound.h"
@@ -28,6 +30,8 @@
 #include "support/colors.h"
 
 using namespace kavelo;
+using kavelo::testing::inkBox;
+using kavelo::testing::insideLines;
 
 namespace {
 
@@ -312,6 +316,26 @@ class MainWindowTest : public QObject {
         checkBoardPicture();
     }
 
+    // Esc closes a menu as a click elsewhere would: the keys go back to the
+    // window, so Space then presses the focused Solve button instead of
+    // opening the menu again.
+    void escFromAMenuGivesTheKeysBack() {
+        QMenuBar* bar = form->menuBar();
+        const QPoint title = bar->actionGeometry(form->Puzzle1->menuAction()).center();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title);
+        QTRY_VERIFY(form->Puzzle1->isVisible());
+        QTest::keyClick(form->Puzzle1, Qt::Key_Escape);
+        QTRY_VERIFY(!form->Puzzle1->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->getSolutionBtn);
+        QTest::keyClick(keyTarget(), Qt::Key_Space);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(form->Label2->text(), QString("2"));
+        // The menu still opens by a click.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, title);
+        QTRY_VERIFY(form->Puzzle1->isVisible());
+        form->Puzzle1->hide();
+    }
+
     // A break key while no search runs is forgotten by the next Solve.
     void breakKeyWhileIdleDoesNothing() {
         QTest::keyClick(keyTarget(), Qt::Key_C, Qt::ControlModifier);
@@ -344,6 +368,59 @@ class MainWindowTest : public QObject {
         clickSolve();
         QCOMPARE(int(boardTop), 118);
         checkBoardPicture();
+    }
+
+    // Every text of the title panel, the longest answer among them, lies
+    // inside the bevel, clear of its line; the bevel is one lowered line,
+    // shadow along the top and left, highlight along the bottom and right.
+    void titleTextsFitInsideTheBevel() {
+        answerCount = 9356;
+        showAnswerCount(true); // as the search shows it at its end
+        QCOMPARE(form->Label2->text(), QString("9356 : complete!"));
+        const QRect inside = insideLines(form->Bevel1, 1);
+        form->Bevel1->hide(); // so that nothing hides a glyph under the line
+        for (QLabel* l : {form->Label2, form->Label4, form->Label1, form->Label3, form->Label5}) {
+            const QRect ink = inkBox(l);
+            QVERIFY2(!ink.isEmpty() && inside.contains(ink),
+                     qPrintable(QString("\"%1\" inks x %2..%3, y %4..%5; inside the bevel: x "
+                                        "%6..%7, y %8..%9")
+                                    .arg(l->text())
+                                    .arg(ink.left())
+                                    .arg(ink.right())
+                                    .arg(ink.top())
+                                    .arg(ink.bottom())
+                                    .arg(inside.left())
+                                    .arg(inside.right())
+                                    .arg(inside.top())
+                                    .arg(inside.bottom())));
+        }
+        form->Bevel1->show();
+
+        const QImage panel = form->Panel1->grab().toImage();
+        const QRect b = form->Bevel1->geometry();
+        const QRgb shadow = qRgb(128, 128, 128), highlight = qRgb(255, 255, 255),
+                   silver = qRgb(192, 192, 192);
+        for (int x : {b.left() + 1, b.center().x(), b.right() - 1}) {
+            QCOMPARE(panel.pixel(x, b.top()), shadow);
+            QCOMPARE(panel.pixel(x, b.bottom()), highlight);
+        }
+        for (int y : {b.top() + 1, b.center().y(), b.bottom() - 1}) {
+            QCOMPARE(panel.pixel(b.left(), y), shadow);
+            QCOMPARE(panel.pixel(b.right(), y), highlight);
+        }
+        // One line, not two: just inside it, the panel's own silver.
+        QCOMPARE(panel.pixel(b.left() + 1, b.top() + 1), silver);
+        QCOMPARE(panel.pixel(b.right() - 1, b.bottom() - 1), silver);
+        QCOMPARE(panel.pixel(b.left() + 1, b.center().y()), silver);
+        QCOMPARE(panel.pixel(b.right() - 1, b.top() + 4), silver);
+    }
+
+    // The menu bar is the window system's, in its colour, not the form's.
+    void menuBarKeepsTheSystemsColour() {
+        const QImage bar = form->menuBar()->grab().toImage();
+        const QRgb system = QApplication::palette(form->menuBar()).color(QPalette::Window).rgb();
+        QVERIFY(system != bg);
+        QCOMPARE(bar.pixel(bar.width() - 4, bar.height() / 2), system);
     }
 
     // A larger window shows the same picture with the window colour around it.

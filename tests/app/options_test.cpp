@@ -6,10 +6,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWindow>
 
 #include <string>
@@ -24,11 +27,14 @@
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "ink.h"
 #include "platform/image_control.h"
 #include "platform/sound.h"
 #include "scene/painting.h"
 
 using namespace kavelo;
+using kavelo::testing::inkBox;
+using kavelo::testing::insideLines;
 
 namespace {
 
@@ -207,8 +213,10 @@ class OptionsTest : public QObject {
         QVERIFY(!(a & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
-    // The wait follows the track bar at once; Cancel puts back the value it
-    // had at the last activation, OK keeps the new one.
+    // The wait follows the track bar's keys at once, as on the classic
+    // platform: PageDown, Down and Right raise it, PageUp, Up and Left lower
+    // it, Home and End go to the ends, and the ends hold. Cancel puts back the
+    // value it had at the last activation, OK keeps the new one.
     void trackBarWritesTheWaitAtOnce_data() {
         QTest::addColumn<bool>("ok");
         QTest::newRow("Cancel") << false;
@@ -217,14 +225,23 @@ class OptionsTest : public QObject {
     void trackBarWritesTheWaitAtOnce() {
         QFETCH(bool, ok);
         QVERIFY(openOptions());
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp);
-        QCOMPARE(waitMs, 1100);
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_Left);
-        QCOMPARE(waitMs, 1099);
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_End);
-        QCOMPARE(waitMs, 2000);
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp); // stops at the end
-        QCOMPARE(waitMs, 2000);
+        const struct {
+            Qt::Key key;
+            int wait;
+        } steps[] = {
+            {Qt::Key_PageDown, 1100}, {Qt::Key_Down, 1101},     {Qt::Key_Right, 1102},
+            {Qt::Key_PageUp, 1002},   {Qt::Key_Up, 1001},       {Qt::Key_Left, 1000},
+            {Qt::Key_Home, 0},        {Qt::Key_PageUp, 0},      {Qt::Key_Up, 0},
+            {Qt::Key_End, 2000},      {Qt::Key_PageDown, 2000}, {Qt::Key_Down, 2000},
+        };
+        for (const auto& step : steps) {
+            QTest::keyClick(dlg->waitTrkBar, step.key);
+            QVERIFY2(waitMs == step.wait && dlg->waitTrkBar->value() == step.wait,
+                     qPrintable(QString("after %1: %2, wanted %3")
+                                    .arg(QKeySequence(step.key).toString())
+                                    .arg(waitMs)
+                                    .arg(step.wait)));
+        }
         QTest::mouseClick(ok ? dlg->OKBtn : dlg->CancelBtn, Qt::LeftButton);
         QVERIFY(!dlg->isVisible());
         QCOMPARE(waitMs, ok ? 2000 : 1000);
@@ -264,7 +281,7 @@ class OptionsTest : public QObject {
     void comingBackFromTheMainWindowReloads() {
         QVERIFY(openOptions());
         QTest::mouseClick(dlg->PauseChBox, Qt::LeftButton);
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageDown);
+        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp);
         QVERIFY(!dlg->PauseChBox->isChecked());
         QCOMPARE(waitMs, 900);
 
@@ -276,7 +293,7 @@ class OptionsTest : public QObject {
         QCOMPARE(dlg->waitTrkBar->value(), 900);
         QCOMPARE(dlg->savedWaitMs, 900);
 
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageDown);
+        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp);
         QCOMPARE(waitMs, 800);
         QTest::mouseClick(dlg->CancelBtn, Qt::LeftButton);
         QCOMPARE(waitMs, 900);
@@ -311,6 +328,27 @@ class OptionsTest : public QObject {
             return l;
         }();
         QCOMPARE(all.size(), 1);
+    }
+
+    // A dialog the user minimised comes back when asked for again.
+    void aMinimisedDialogComesBack_data() {
+        QTest::addColumn<bool>("options");
+        QTest::newRow("options") << true;
+        QTest::newRow("About box") << false;
+    }
+    void aMinimisedDialogComesBack() {
+        QFETCH(bool, options);
+        QAction* item = options ? form->Option1 : form->Kavelo1;
+        QWidget* box = options ? static_cast<QWidget*>(dlg) : about;
+        item->trigger();
+        QVERIFY(hasFocus(box));
+        box->showMinimized();
+        QTRY_VERIFY(box->isMinimized());
+        QVERIFY(activate(form));
+        item->trigger();
+        QTRY_VERIFY(!box->isMinimized());
+        QVERIFY(box->isVisible());
+        QVERIFY(hasFocus(box));
     }
 
     // Switching to another program and back is no activation: the program is
@@ -406,7 +444,7 @@ class OptionsTest : public QObject {
         QFETCH(int, how);
         QFETCH(bool, stored);
         QVERIFY(openOptions());
-        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageUp);
+        QTest::keyClick(dlg->waitTrkBar, Qt::Key_PageDown);
         QTest::mouseClick(dlg->solBtnFixed, Qt::LeftButton);
         if (how == 0) dlg->OKBtn->setFocus();
         switch (how) {
@@ -448,6 +486,45 @@ class OptionsTest : public QObject {
         QTest::mouseRelease(form->Image1, Qt::MouseButton(button), {}, empty);
         QCOMPARE(dlg->isVisible(), opens);
         if (opens) QVERIFY(hasFocus(dlg));
+    }
+
+    // Every text lies where the form places it: the labels and check boxes
+    // of the options inside the frame's etched line, clear of it, each
+    // caption whole within its control; the About box's lines inside the box.
+    void textsFitWhereTheFormsPlaceThem() {
+        QVERIFY(openOptions());
+        const QRect inside = insideLines(dlg->Bevel1, 2);
+        dlg->Bevel1->hide();
+        for (QWidget* w : QList<QWidget*>{dlg->Label1, dlg->Label2, dlg->Label3, dlg->animeChBox,
+                                          dlg->soundChBox, dlg->PauseChBox, dlg->solBtnFixed}) {
+            const QRect ink = inkBox(w);
+            QVERIFY2(!ink.isEmpty() && inside.contains(ink),
+                     qPrintable(w->property("text").toString()));
+        }
+        dlg->Bevel1->show();
+        for (QAbstractButton* b :
+             QList<QAbstractButton*>{dlg->animeChBox, dlg->soundChBox, dlg->PauseChBox,
+                                     dlg->solBtnFixed, dlg->OKBtn, dlg->CancelBtn}) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const bool box = qobject_cast<QCheckBox*>(b) != nullptr;
+            const QRect room = b->style()->subElementRect(
+                box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &opt, b);
+            const QRect text = b->fontMetrics().boundingRect(b->text());
+            QVERIFY2(text.width() <= room.width() && text.height() <= b->height(),
+                     qPrintable(QString("\"%1\" needs %2 px, has %3")
+                                    .arg(b->text())
+                                    .arg(text.width())
+                                    .arg(room.width())));
+        }
+
+        form->Kavelo1->trigger();
+        QVERIFY(about->isVisible());
+        for (QLabel* l : {about->Label1, about->Label2, about->Label3, about->Label4}) {
+            const QRect ink = inkBox(l);
+            QVERIFY2(!ink.isEmpty() && about->rect().contains(ink), qPrintable(l->text()));
+        }
     }
 
     // "Kavelo..." shows the About box centred; again brings the same box to the
@@ -517,6 +594,27 @@ class OptionsTest : public QObject {
         animeOn = false;
         QCOMPARE(int(solveCommand()), stFound);
         QVERIFY(heard.empty());
+    }
+
+    // The program's two sounds are loaded at start-up, so playing them starts
+    // no loading: that runs on a thread of its own, and a thread started just
+    // as the program ends would find the application gone. Here a load would
+    // show as a thread more the moment the sound is asked for.
+    void theProgramsSoundsAreLoadedAtStart() {
+        const auto threads = [] {
+            return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        };
+        auto settled = threads(); // once no thread comes or goes any more
+        for (int calm = 0; calm < 5;) {
+            QTest::qWait(20);
+            const auto now = threads();
+            calm = now == settled ? calm + 1 : 0;
+            settled = now;
+        }
+        for (const char* name : {"click.wav", "restart.wav"}) {
+            playSound(name);
+            QVERIFY2(threads() == settled, name);
+        }
     }
 
     // The real sound path, without an audio device here: it returns, says

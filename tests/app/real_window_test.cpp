@@ -1,9 +1,14 @@
-// The real program on a virtual X screen: it opens on the first solution as
-// a person sees it, and the close box ends it cleanly.
+// The real program on a virtual X screen with a window manager, looked at and
+// driven as a person would: it opens on the first solution in the middle of
+// the screen, its texts stay inside their frames, the menus, the track bar
+// and the dialogs answer real keys and clicks, and the close box ends it
+// cleanly. Pieces dragged, turned and fixed by real pointer input, too.
 #include <QtTest>
 
 #include <QElapsedTimer>
 #include <QProcess>
+
+#include <functional>
 
 #include "app/version.h"
 #include "support/colors.h"
@@ -15,13 +20,14 @@ namespace {
 
 constexpr std::uint32_t background = rgbOnly(bg);
 
+QString bad(const char* what, int x, int y, std::uint32_t got) {
+    return QString("%1 at (%2, %3) is %4").arg(what).arg(x).arg(y).arg(got, 6, 16, QChar('0'));
+}
+
 // What should be on the screen, with the drawing surface's top-left at (ox, oy).
 // Returns what is wrong, or nothing.
 QString whatIsWrong(const ScreenShot& s, int ox, int oy) {
     const auto px = [&](int x, int y) { return s.at(ox + x, oy + y); };
-    const auto bad = [](const char* what, int x, int y, std::uint32_t got) {
-        return QString("%1 at (%2, %3) is %4").arg(what).arg(x).arg(y).arg(got, 6, 16, QChar('0'));
-    };
     for (QPoint p :
          {QPoint(10, 100), QPoint(480, 200), QPoint(250, 300), QPoint(15, 360), QPoint(300, 240)})
         if (px(p.x(), p.y()) != background)
@@ -43,7 +49,305 @@ QString whatIsWrong(const ScreenShot& s, int ox, int oy) {
     return {};
 }
 
+// The title panel (its top-left at (px, py)): its bevel is one lowered line,
+// shadow at the top and left, highlight at the bottom and right, and nothing
+// of its texts shows outside that line.
+QString whatIsWrongInTheTitle(const ScreenShot& s, int px, int py) {
+    const auto at = [&](int x, int y) { return s.at(px + x, py + y); };
+    const int left = 7, top = 8, right = 7 + 393 - 1, bottom = 8 + 52 - 1;
+    for (int x = left + 1; x < right; ++x) {
+        if (at(x, top) != rgbOnly(gray)) return bad("bevel's top line", x, top, at(x, top));
+        if (at(x, bottom) != rgbOnly(white))
+            return bad("bevel's bottom line", x, bottom, at(x, bottom));
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        if (at(left, y) != rgbOnly(gray)) return bad("bevel's left line", left, y, at(left, y));
+        if (at(right, y) != rgbOnly(white))
+            return bad("bevel's right line", right, y, at(right, y));
+    }
+    // Inside the panel's own two-pixel frame, around the bevel.
+    for (int y = 2; y <= 65; ++y)
+        for (int x = 2; x <= 406; ++x) {
+            const bool onOrInBevel = x >= left && x <= right && y >= top && y <= bottom;
+            if (!onOrInBevel && at(x, y) != rgbOnly(silver))
+                return bad("outside the bevel", x, y, at(x, y));
+        }
+    return {};
+}
+
+// The rightmost column of the answer label's text inside the bevel, or -1.
+int answerInkRight(const ScreenShot& s, int px, int py) {
+    int right = -1;
+    for (int y = 39; y <= 58; ++y)
+        for (int x = 278; x <= 398; ++x)
+            if (s.at(px + x, py + y) != rgbOnly(silver)) right = qMax(right, x);
+    return right;
+}
+
+// How far the track bar's handle stands from its left end: the handle is
+// taller than the groove, so its top rows are the first that show anything
+// on the dialog's plain background.
+int handleLeft(const QImage& bar) {
+    const QRgb plain = bar.pixel(0, 0);
+    int left = -1, rows = 0;
+    for (int y = 0; y < bar.height() && rows < 3; ++y) {
+        int first = -1;
+        for (int x = 0; x < bar.width() && first < 0; ++x)
+            if (bar.pixel(x, y) != plain) first = x;
+        if (first < 0) continue;
+        left = left < 0 ? first : qMin(left, first);
+        ++rows;
+    }
+    return left;
+}
+
+// A check box shows its tick: something near black in its square, left of
+// its caption.
+bool ticked(const QImage& box) {
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < 17; ++x)
+            if (qRed(box.pixel(x, y)) < 80 && qGreen(box.pixel(x, y)) < 80 &&
+                qBlue(box.pixel(x, y)) < 80)
+                return true;
+    return false;
+}
+
+// A window is centred on the screen frame and all, to a pixel.
+QString offCentre(const WindowPlace& w, const ScreenShot& s) {
+    const Frame f = frameOf(w.id);
+    if (f.top == 0) return "the window has no frame from the window manager";
+    const int left = w.x - f.left, right = s.width - (w.x + w.width + f.right);
+    const int top = w.y - f.top, bottom = s.height - (w.y + w.height + f.bottom);
+    if (qAbs(left - right) <= 1 && qAbs(top - bottom) <= 1) return {};
+    return QString("room left %1, right %2, above %3, below %4")
+        .arg(left)
+        .arg(right)
+        .arg(top)
+        .arg(bottom);
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    return QTest::qWaitFor(done, ms);
+}
+
 } // namespace
+
+class RealWindowTest : public QObject {
+    Q_OBJECT
+
+    QProcess windowManager, program;
+    WindowPlace win; // the main window's client area
+    QPoint surface;  // the drawing surface's top-left on the screen
+
+    QString report() { return QString::fromLocal8Bit(program.readAllStandardError()); }
+    QPoint panel() const { return surface + QPoint(30, 12); }
+
+    // The window with this title once it is on the screen with the keyboard,
+    // after a person's moment to see it.
+    static WindowPlace arrived(const char* title) {
+        WindowPlace w;
+        if (!waitFor([&] {
+                w = findWindow(title);
+                return w.id && hasKeyboard(w.id);
+            }))
+            return {};
+        QTest::qWait(300);
+        return w;
+    }
+
+    // Right-button release on an empty spot of the surface: the options.
+    WindowPlace openOptions() {
+        click(surface.x() + 470, surface.y() + 340, 3);
+        return arrived("option...");
+    }
+
+    // "About" > "Kavelo...", by the mouse and the keyboard.
+    WindowPlace openAbout() {
+        click(win.x + 15, win.y + (surface.y() - win.y) / 2);
+        if (!waitFor(popupShown)) return {};
+        pressKey("Down");
+        pressKey("Return");
+        return arrived("About Kavelo");
+    }
+
+    QImage region(QRect r) {
+        const ScreenShot s = grabScreen();
+        QImage img(r.size(), QImage::Format_RGB32);
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                img.setPixel(x, y, s.at(r.x() + x, r.y() + y));
+        return img;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY2(openScreen(), "no X server: run this under xvfb-run");
+        windowManager.start("openbox", {});
+        QVERIFY2(windowManager.waitForStarted(10000),
+                 "openbox is needed (scripts/setup installs it)");
+        QVERIFY2(waitFor(windowManagerRunning, 10000), "openbox did not take the screen");
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        program.setProcessEnvironment(env);
+        program.start(KAVELO_PROGRAM, {});
+        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    }
+
+    void cleanupTestCase() {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        windowManager.kill();
+        windowManager.waitForFinished();
+        closeScreen();
+    }
+
+    void opensOnTheFirstSolution() {
+        QElapsedTimer clock;
+        clock.start();
+        const std::string title = std::string("Kavelo version ") + kavelo::kaveloVersion;
+        QString wrong = QString("no window titled \"%1\"").arg(title.c_str());
+        while (clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+            win = findWindow(title);
+            if (win.id) {
+                // The drawing surface fills the window below the menu bar.
+                surface = QPoint(win.x, win.y + win.height - 369);
+                const ScreenShot s = grabScreen();
+                wrong = whatIsWrong(s, surface.x(), surface.y());
+                if (wrong.isEmpty()) wrong = whatIsWrongInTheTitle(s, panel().x(), panel().y());
+                if (wrong.isEmpty()) break;
+            }
+            QTest::qWait(50);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong + "\n" + report()));
+        QCOMPARE(win.width, 501);
+        QVERIFY(win.height > 369 && win.height < 369 + 60); // the menu bar above the surface
+        QVERIFY(waitFor([&] { return hasKeyboard(win.id); }));
+        QTest::qWait(300); // a person's moment before the first click
+    }
+
+    void centredFrameAndAll() {
+        const QString off = offCentre(win, grabScreen());
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+    }
+
+    // Esc closes a menu and gives the keys back to the window: Space then
+    // presses the focused Solve button, which shows the next solution,
+    // rather than opening the menu again.
+    void escFromAMenuThenSpacePressesSolve() {
+        const QRect board(surface + QPoint(26, 114), QSize(208, 128));
+        const QImage first = region(board);
+        click(win.x + 15, win.y + (surface.y() - win.y) / 2); // "About"
+        QVERIFY2(waitFor(popupShown), "the menu did not open");
+        pressKey("Escape");
+        QVERIFY2(waitFor([] { return !popupShown(); }), "Esc did not close the menu");
+        pressKey("space");
+        QVERIFY2(waitFor([&] { return region(board) != first; }),
+                 "Space did not show the next solution");
+        QTest::qWait(200);
+        QVERIFY2(!popupShown(), "Space opened a menu");
+        const ScreenShot s = grabScreen();
+        QCOMPARE(whatIsWrong(s, surface.x(), surface.y()), QString());
+    }
+
+    // The options open centred, frame and all; on the track bar PageDown
+    // raises the wait and PageUp lowers it: the handle moves right and left.
+    void trackBarPageDownRaisesTheWait() {
+        const WindowPlace dlg = openOptions();
+        QVERIFY2(dlg.id, "the options did not open");
+        QVERIFY(waitFor([&] { return frameOf(dlg.id).top > 0; }));
+        const QString off = offCentre(dlg, grabScreen());
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+
+        const QRect bar(dlg.x + 131, dlg.y + 107, 160, 37);
+        const auto handle = [&] { return handleLeft(region(bar)); };
+        for (int i = 0; i < 4; ++i) // from OK to the track bar
+            pressKey("Tab");
+        pressKey("Home");
+        QTest::qWait(300);
+        const int low = handle();
+        pressKey("Next");
+        QVERIFY2(waitFor([&] { return handle() > low; }), "PageDown did not raise the wait");
+        pressKey("Prior");
+        QVERIFY2(waitFor([&] { return handle() == low; }), "PageUp did not lower the wait");
+        pressKey("Escape"); // Cancel: the wait goes back
+        QVERIFY(waitFor([&] { return !isViewable(dlg.id); }));
+    }
+
+    // A dialog the user minimised comes back when it is asked for again.
+    // (Openbox minimises the main window with it; the user brings that back
+    // first, from a task bar, say.)
+    void aMinimisedDialogComesBack_data() {
+        QTest::addColumn<bool>("options");
+        QTest::newRow("options") << true;
+        QTest::newRow("About box") << false;
+    }
+    void aMinimisedDialogComesBack() {
+        QFETCH(bool, options);
+        const auto open = [&] { return options ? openOptions() : openAbout(); };
+        const WindowPlace box = open();
+        QVERIFY2(box.id, "the dialog did not open");
+        if (!options) { // its first showing
+            QVERIFY(waitFor([&] { return frameOf(box.id).top > 0; }));
+            const QString off = offCentre(box, grabScreen());
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+        }
+        minimise(box.id);
+        QVERIFY2(waitFor([&] { return !isViewable(box.id); }), "the dialog did not minimise");
+        waitFor([&] { return !isViewable(win.id); }, 1000); // with openbox, it goes too
+        if (!isViewable(win.id)) {
+            activate(win.id);
+            QVERIFY(waitFor([&] { return isViewable(win.id); }));
+            QTest::qWait(500); // a person's moment before the next click
+        }
+        const WindowPlace again = open();
+        QVERIFY2(again.id, "the dialog did not come back");
+        QCOMPARE(again.id, box.id);
+        if (options)
+            pressKey("Escape");
+        else
+            sendCloseRequest(box.id);
+        QVERIFY(waitFor([&] { return !isViewable(box.id); }));
+    }
+
+    // With Pause off, one Solve counts every tiling; the final count
+    // "9356 : complete!" ends inside the bevel, and no text crosses its line.
+    void theFinalCountEndsInsideTheBevel() {
+        const WindowPlace dlg = openOptions();
+        QVERIFY2(dlg.id, "the options did not open");
+        const QRect pause(dlg.x + 34, dlg.y + 35, 61, 17);
+        QVERIFY(ticked(region(pause)));
+        click(pause.x() + 20, pause.y() + 8); // "Pause" off
+        QVERIFY2(waitFor([&] { return !ticked(region(pause)); }), "Pause stayed on");
+        pressKey("Return"); // OK
+        QVERIFY(waitFor([&] { return !isViewable(dlg.id); }));
+        const auto inkRight = [&] {
+            return answerInkRight(grabScreen(), panel().x(), panel().y());
+        };
+        // The count alone is narrow; with " : complete!" after it, it is wide.
+        QVERIFY2(waitFor([&] { return inkRight() > 278 && inkRight() < 330; }),
+                 "the count is not in view");
+        click(surface.x() + 330 + 37, surface.y() + 107 + 12); // Solve
+        QVERIFY2(waitFor([&] { return inkRight() > 360; }, 240000), "the search did not end");
+        QTest::qWait(200);
+        const ScreenShot s = grabScreen();
+        const QString wrong = whatIsWrongInTheTitle(s, panel().x(), panel().y());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(answerInkRight(s, panel().x(), panel().y()) < 398);
+    }
+
+    void closesByTheCloseBox() {
+        sendCloseRequest(win.id);
+        QVERIFY2(program.waitForFinished(15000), "the program did not end after its close box");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        const QString said = report();
+        QVERIFY2(program.exitCode() == 0,
+                 qPrintable(QString("exit status %1\n").arg(program.exitCode()) + said));
+        QVERIFY2(!said.contains("QEventLoop"), qPrintable(said));
+    }
+};
 
 // The real program, started on the X screen and shown.
 class RunningProgram {
@@ -133,28 +437,13 @@ class RunningProgram {
     QPoint origin; // the surface's top-left on the screen
 };
 
-class RealWindowTest : public QObject {
+// Pieces moved by real pointer input, in a program of its own.
+class RealPlacementTest : public QObject {
     Q_OBJECT
 
   private slots:
     void initTestCase() { QVERIFY2(openScreen(), "no X server: run this under xvfb-run"); }
     void cleanupTestCase() { closeScreen(); }
-
-    void opensOnTheFirstSolutionAndClosesByTheCloseBox() {
-        RunningProgram program;
-        const QString wrong = program.waitForTheFirstSolution();
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(program.win.width, 501);
-        QVERIFY(program.win.height > 369 && program.win.height < 369 + 60); // the menu bar
-
-        sendCloseRequest(program.win.id);
-        QVERIFY2(program.process.waitForFinished(15000),
-                 "the program did not end after its close box");
-        QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(program.process.exitCode() == 0,
-                 qPrintable(QString("exit status %1\n").arg(program.process.exitCode()) +
-                            program.report()));
-    }
 
     // The I piece of the first solution lies in the bottom row, columns 4 to 8
     // (its origin at (90, 218) on the surface). Taken off, turned twice by
@@ -214,5 +503,11 @@ class RealWindowTest : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(RealWindowTest)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    RealWindowTest window;
+    RealPlacementTest placement;
+    const int failed = QTest::qExec(&window, argc, argv);
+    return failed + QTest::qExec(&placement, argc, argv);
+}
 #include "real_window_test.moc"

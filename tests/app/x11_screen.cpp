@@ -5,6 +5,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <vector>
+
 namespace kavelo::testing {
 namespace {
 
@@ -13,6 +15,20 @@ Display* display;
 // A window may go away while we look at it; that is no reason to stop.
 int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
+}
+
+// A client message about a window, sent to it or to the window manager.
+constexpr long toWindowManager = SubstructureRedirectMask | SubstructureNotifyMask;
+void tell(Window to, Window about, long mask, const char* type, long value) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = about;
+    ev.xclient.message_type = XInternAtom(display, type, False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = value;
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, to, False, mask, &ev);
+    XFlush(display);
 }
 
 std::string textProperty(Window w, const char* name) {
@@ -121,14 +137,84 @@ void releaseButton(int button) {
 }
 
 void sendCloseRequest(unsigned long window) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window;
-    ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &ev);
+    tell(window, window, NoEventMask, "WM_PROTOCOLS",
+         static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)));
+}
+
+namespace {
+
+std::vector<long> cardinals(Window w, const char* name) {
+    const Atom prop = XInternAtom(display, name, False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, w, prop, 0, 64, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data) XFree(data);
+    return values;
+}
+
+} // namespace
+
+bool windowManagerRunning() {
+    return !cardinals(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+Frame frameOf(unsigned long window) {
+    const std::vector<long> e = cardinals(window, "_NET_FRAME_EXTENTS");
+    if (e.size() != 4) return {};
+    return {int(e[0]), int(e[1]), int(e[2]), int(e[3])};
+}
+
+void minimise(unsigned long window) {
+    tell(DefaultRootWindow(display), window, toWindowManager, "WM_CHANGE_STATE", IconicState);
+}
+
+void activate(unsigned long window) {
+    // From a pager or task bar: the user's own choice.
+    tell(DefaultRootWindow(display), window, toWindowManager, "_NET_ACTIVE_WINDOW", 2);
+}
+
+bool hasKeyboard(unsigned long window) {
+    Window focus;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == window;
+}
+
+bool isViewable(unsigned long window) {
+    XWindowAttributes attr;
+    return XGetWindowAttributes(display, window, &attr) && attr.map_state == IsViewable;
+}
+
+bool popupShown() {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    bool shown = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n))
+        for (unsigned int i = 0; i < n && !shown; ++i) {
+            XWindowAttributes attr;
+            shown = XGetWindowAttributes(display, children[i], &attr) && attr.override_redirect &&
+                    attr.map_state == IsViewable && attr.width > 10 && attr.height > 10;
+        }
+    if (children) XFree(children);
+    return shown;
+}
+
+void click(int x, int y, int button) {
+    movePointer(x, y);
+    pressButton(button);
+    releaseButton(button);
+}
+
+void pressKey(const char* name) {
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
     XFlush(display);
 }
 

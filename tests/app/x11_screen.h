@@ -38,4 +38,26 @@ void releaseButton(int button);
 // What a window manager sends when the close box is clicked.
 void sendCloseRequest(unsigned long window);
 
+// Whether a window manager has taken charge of the screen.
+bool windowManagerRunning();
+// The frame the window manager put around a window: left, right, top, bottom.
+struct Frame {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+Frame frameOf(unsigned long window);
+// Asks the window manager to minimise a window, as its minimise button does.
+void minimise(unsigned long window);
+// Activates a window as a task bar does; the window manager brings it back
+// if it was minimised.
+void activate(unsigned long window);
+// Whether the window is on the screen now; whether it has the keyboard.
+bool isViewable(unsigned long window);
+bool hasKeyboard(unsigned long window);
+// A menu or other popup (a window the manager does not frame) is on the screen.
+bool popupShown();
+// Real input, as from the mouse and the keyboard. Keys are X key names
+// ("Escape", "space", "Next" for PageDown, "Tab").
+void click(int x, int y, int button = 1);
+void pressKey(const char* name);
+
 } // namespace kavelo::testing

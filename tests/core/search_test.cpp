@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -170,6 +171,121 @@ TEST_F(Puzzle, BrokenSearchResumesWhereItStopped) {
         EXPECT_EQ(window.solutions, unbroken) << "breaking every " << every;
         EXPECT_EQ(window.label, "9356 : complete!");
     }
+}
+
+// The steps one by one, as the search is described: every orientation at the
+// first empty cell in turn, with the in-use test before the fit test. The
+// globals they leave behind are what the window and the next call see.
+SolveState describedSteps() {
+    breakReq = false;
+    if (solveState == stComplete) return stComplete;
+    for (;;) {
+        if (breakReq) { // A
+            solveState = stBroken;
+            return stBroken;
+        }
+        if (++curOrient <= orientTotal) {
+            curPiece = pieceOfOrient[curOrient];
+            if (pieceUsed[curPiece] || !fitsAt()) continue;
+            putPiece();
+            pieceUsed[curPiece] = 1;
+            orientStack[depth] = curOrient;
+            callHook(hooks.animPut);
+            callHook(hooks.processMessages);
+            if (++depth <= pieceCount) {
+                targetCell = findEmptyCell();
+                cellStack[depth] = targetCell;
+                curOrient = 0;
+                continue;
+            }
+            ++answerCount;
+            solveState = stFound;
+            if (pauseOn) return stFound;
+            callHook(hooks.showSolution);
+        }
+        if (--depth == fixedCount) { // B
+            solveState = stComplete;
+            return stComplete;
+        }
+        targetCell = cellStack[depth];
+        curOrient = orientStack[depth];
+        takePiece();
+        callHook(hooks.animTake);
+        pieceUsed[pieceOfOrient[curOrient]] = 0;
+    }
+}
+
+// Everything of the search's state that a window or the next call can read.
+struct Globals {
+    std::int16_t targetCell, curOrient, curPiece, depth, answerCount;
+    SolveState solveState;
+    std::array<std::int16_t, pieceCount + 2> cells, orients;
+    std::array<std::uint8_t, pieceCount + 1> used;
+    std::array<std::int16_t, boardCells> board;
+    bool operator==(const Globals&) const = default;
+};
+Globals globalsNow() {
+    Globals g{targetCell, curOrient, curPiece, depth, answerCount, solveState, {}, {}, {}, {}};
+    std::copy(std::begin(cellStack), std::end(cellStack), g.cells.begin());
+    std::copy(std::begin(orientStack), std::end(orientStack), g.orients.begin());
+    std::copy(std::begin(pieceUsed), std::end(pieceUsed), g.used.begin());
+    std::copy(std::begin(board), std::end(board), g.board.begin());
+    return g;
+}
+
+// What the globals are at every outward call and every return of a search
+// broken after every 7th placement and every 5th removal (a break taken
+// right after a removal sees a cell that ran out of orientations), resumed
+// until it is complete, and called once more.
+std::vector<Globals> globalsAlongABrokenSearch(SolveState (*next)()) {
+    testing::resetPuzzleWorld();
+    fixPiece(1, 1, cellOf(2, 1)); // X in a corner keeps the search short
+    resetPuzzle();
+    pauseOn = false;
+    static std::vector<Globals>* seen;
+    static long puts, takes;
+    std::vector<Globals> all;
+    seen = &all;
+    puts = takes = 0;
+    animeOn = true;
+    hooks.animPut = [] {
+        seen->push_back(globalsNow());
+        if (++puts % 7 == 0) breakReq = true;
+    };
+    hooks.animTake = [] {
+        seen->push_back(globalsNow());
+        if (++takes % 5 == 0) breakReq = true;
+    };
+    hooks.processMessages = [] { seen->push_back(globalsNow()); };
+    SolveState r;
+    do {
+        r = next();
+        all.push_back(globalsNow());
+    } while (r == stBroken);
+    EXPECT_EQ(r, stComplete);
+    next();
+    all.push_back(globalsNow());
+    hooks = Hooks{};
+    return all;
+}
+
+// The search keeps its state in locals and passes over orientations that
+// cannot fit; the globals it leaves must still be those of the plain steps
+// (curPiece too, after a cell has run out of orientations), at every break
+// and every outward call, and the search must go on from them exactly.
+TEST_F(Puzzle, BrokenSearchLeavesTheGlobalsOfThePlainSteps) {
+    const std::vector<Globals> plain = globalsAlongABrokenSearch(describedSteps);
+    const std::vector<Globals> fast = globalsAlongABrokenSearch(searchNext);
+    ASSERT_GT(plain.size(), 1000u);
+    ASSERT_EQ(fast.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const Globals &p = plain[i], &f = fast[i];
+        ASSERT_EQ(f.curPiece, p.curPiece) << "call " << i;
+        ASSERT_TRUE(f == p) << "call " << i << ": cell " << f.targetCell << "/" << p.targetCell
+                            << ", orientation " << f.curOrient << "/" << p.curOrient << ", depth "
+                            << f.depth << "/" << p.depth;
+    }
+    EXPECT_EQ(plain.back().curPiece, pieceOfOrient[orientTotal]);
 }
 
 TEST_F(Puzzle, BrokenSearchPlaysRestartOnlyWithSound) {
