@@ -583,9 +583,9 @@ class OptionsTest : public QObject {
             return;
         }
         QCOMPARE(int(heard.size()), 6);
-        for (int i = 0; i < 5; ++i) {
+        for (std::size_t i = 0; i < 5; ++i) {
             QCOMPARE(heard[i].name, std::string("click.wav"));
-            QCOMPARE(heard[i].placements, i + 1); // during its own placement
+            QCOMPARE(heard[i].placements, int(i) + 1); // during its own placement
         }
         QCOMPARE(heard[5].name, std::string("restart.wav"));
 

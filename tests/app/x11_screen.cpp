@@ -103,19 +103,23 @@ ScreenShot grabScreen() {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attr;
     XGetWindowAttributes(display, root, &attr);
-    XImage* img = XGetImage(display, root, 0, 0, attr.width, attr.height, AllPlanes, ZPixmap);
+    XImage* img = XGetImage(display, root, 0, 0, static_cast<unsigned>(attr.width),
+                            static_cast<unsigned>(attr.height), AllPlanes, ZPixmap);
     if (!img) return shot;
     shot.width = attr.width;
     shot.height = attr.height;
-    shot.rgb.resize(std::size_t(shot.width) * shot.height);
+    shot.rgb.resize(static_cast<std::size_t>(shot.width * shot.height));
     const int rs = maskShift(img->red_mask), gs = maskShift(img->green_mask),
               bs = maskShift(img->blue_mask);
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             const unsigned long p = XGetPixel(img, x, y);
-            const std::uint32_t r = (p & img->red_mask) >> rs, g = (p & img->green_mask) >> gs,
-                                b = (p & img->blue_mask) >> bs;
-            shot.rgb[std::size_t(y) * shot.width + x] = (r << 16) | (g << 8) | b;
+            const auto channel = [&](unsigned long mask, int shift) {
+                return static_cast<std::uint32_t>((p & mask) >> shift);
+            };
+            const std::uint32_t r = channel(img->red_mask, rs), g = channel(img->green_mask, gs),
+                                b = channel(img->blue_mask, bs);
+            shot.rgb[static_cast<std::size_t>(y * shot.width + x)] = (r << 16) | (g << 8) | b;
         }
     XDestroyImage(img);
     return shot;

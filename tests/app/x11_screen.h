@@ -12,8 +12,9 @@ struct ScreenShot {
     int width = 0, height = 0;
     std::vector<std::uint32_t> rgb; // 0xRRGGBB, row by row
     std::uint32_t at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height ? rgb[std::size_t(y) * width + x]
-                                                           : 0xFFFFFFFFu;
+        return x >= 0 && y >= 0 && x < width && y < height
+                   ? rgb[static_cast<std::size_t>(y * width + x)]
+                   : 0xFFFFFFFFu;
     }
 };
 

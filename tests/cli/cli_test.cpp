@@ -27,10 +27,11 @@ struct Streams {
     bool progress = false;
 };
 
-CliRun runCli(std::vector<const char*> args, Streams to = {}) {
-    args.insert(args.begin(), "kavelo-cli");
+CliRun runCli(const std::vector<const char*>& args, Streams to = {}) {
+    std::vector<const char*> argv(args.size() + 1, "kavelo-cli");
+    std::copy(args.begin(), args.end(), argv.begin() + 1);
     std::ostringstream out, err;
-    const int status = cli::run(static_cast<int>(args.size()), args.data(), to.out ? *to.out : out,
+    const int status = cli::run(static_cast<int>(argv.size()), argv.data(), to.out ? *to.out : out,
                                 to.err ? *to.err : err, to.progress);
     return {status, out.str(), err.str()};
 }

@@ -121,7 +121,8 @@ std::string fixAtRandom(std::mt19937& rng, int count, bool fromTiling) {
             cell = t.cell[slot];
         } else {
             p = static_cast<std::int16_t>(rng() % pieceCount + 1);
-            o = static_cast<std::int16_t>(rng() % orientCount[p] + 1);
+            o = static_cast<std::int16_t>(
+                rng() % static_cast<std::mt19937::result_type>(orientCount[p]) + 1);
             cell = cellOf(static_cast<int>(rng() % 10 + 1), static_cast<int>(rng() % 6));
         }
         if (pieces[p].placed) continue;
@@ -142,7 +143,7 @@ std::string fixAtRandom(std::mt19937& rng, int count, bool fromTiling) {
 std::set<long> some(std::mt19937& rng, int k, long n) {
     std::set<long> s;
     while (n > 0 && k-- > 0)
-        s.insert(static_cast<long>(rng() % n) + 1);
+        s.insert(static_cast<long>(rng() % static_cast<unsigned long>(n)) + 1);
     return s;
 }
 
@@ -184,7 +185,9 @@ TEST(Engines, SameHooksSameStateOnRandomArrangements) {
             break;
         case 2: // a pump set at a solution, then breaks by it
             p.pumpFromSolution =
-                sizes.solutions > 0 ? static_cast<long>(rng() % sizes.solutions) + 1 : 0;
+                sizes.solutions > 0
+                    ? static_cast<long>(rng() % static_cast<unsigned long>(sizes.solutions)) + 1
+                    : 0;
             p.breakAtPump = some(rng, 2, sizes.pumps / 2);
             p.breakAtSolution = some(rng, 2, sizes.solutions);
             break;

@@ -16,14 +16,12 @@ using Stack = std::array<std::int16_t, 12>;
 
 Stack orients() {
     Stack s;
-    for (int i = 0; i < 12; ++i)
-        s[i] = orientStack[i + 1];
+    std::copy(orientStack + 1, orientStack + 13, s.begin());
     return s;
 }
 Stack cells() {
     Stack s;
-    for (int i = 0; i < 12; ++i)
-        s[i] = cellStack[i + 1];
+    std::copy(cellStack + 1, cellStack + 13, s.begin());
     return s;
 }
 
@@ -303,7 +301,7 @@ TEST_F(Puzzle, AllTwelveFixedIsNoSolution) {
     const Stack o = orients(), c = cells();
     testing::resetPuzzleWorld();
     attachWindow();
-    for (int slot = 0; slot < 12; ++slot) {
+    for (std::size_t slot = 0; slot < 12; ++slot) {
         const std::int16_t p = pieceOfOrient[o[slot]];
         fixPiece(p, static_cast<std::int16_t>(o[slot] - orientBase[p]), c[slot]);
     }

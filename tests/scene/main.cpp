@@ -1,8 +1,6 @@
 #include <QApplication>
 
-int runOutlineTests(int argc, char** argv);
-int runLayoutTests(int argc, char** argv);
-int runPaintingTests(int argc, char** argv);
+#include "suites.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "scene/layout.h"
 #include "scene/outline.h"
+#include "suites.h"
 #include "support/scene_fixture.h"
 
 #include <set>

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "scene/layout.h"
 #include "scene/outline.h"
+#include "suites.h"
 #include "support/scene_fixture.h"
 
 #include "platform/events.h"
