@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
         hooks.animPut = drawPlacement;
         animeOn = false;
         std::printf("animation at wait 0: %.0f trial placements per second (%ld in %.0f ms)\n",
-                    placements / t * 1000, placements, t);
+                    static_cast<double>(placements) / t * 1000, placements, t);
     }
 
     // Break, Ctrl+C and Quit, posted at random moments of a Pause-off run.
@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
     for (const Means& m : means) {
         std::vector<double> lat;
         for (int run = 0; run < 7; ++run) {
-            const auto after = std::chrono::microseconds(
-                static_cast<long>((0.05 + 0.8 * (rng() % 1000) / 1000.0) * fullMs * 1000));
+            const auto after = std::chrono::microseconds(static_cast<long>(
+                (0.05 + 0.8 * static_cast<double>(rng() % 1000) / 1000.0) * fullMs * 1000));
             const Run r = solveFresh(form, after, m.post);
             // -1: the search had ended before the input came.
             lat.push_back(solveState == stBroken ? ms(r.end - r.posted) : -1);
