@@ -1,77 +1,30 @@
-// The options dialog, the About box and the sound effects, driven through the
-// main window as the program builds it: the menu, the drawing surface, real
-// clicks and keys, and a running search.
+// The options dialog, driven through the main window as the program builds
+// it: the menu, the drawing surface, real clicks and keys, and a running search.
 #include <QtTest>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWindow>
 
-#include <string>
-#include <vector>
-
-#include "app/Unit1.h"
-#include "app/aboutbox.h"
-#include "app/application.h"
-#include "app/options.h"
-#include "app/version.h"
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "forms_fixture.h"
 #include "ink.h"
 #include "platform/image_control.h"
 #include "platform/sound.h"
-#include "scene/painting.h"
 
 using namespace kavelo;
-using kavelo::testing::inkBox;
-using kavelo::testing::insideLines;
+using namespace kavelo::testing;
 
 namespace {
-
-// What the sound recorder heard, each with the number of trial placements
-// drawn by then.
-struct Heard {
-    std::string name;
-    int placements;
-};
-std::vector<Heard> heard;
-int placements;
-// Called after each trial placement is drawn (placement number n).
-void (*afterPlacement)(int n) = nullptr;
-
-void recordSound(const char* name) {
-    heard.push_back({name, placements});
-}
-
-// The painting's animPut, counted.
-void countedAnimPut() {
-    ++placements;
-    animPut();
-    if (afterPlacement) afterPlacement(placements);
-}
-
-int countHeard(const char* name) {
-    int n = 0;
-    for (const Heard& h : heard)
-        n += h.name == name;
-    return n;
-}
-
-bool centredOnScreen(const QWidget* w) {
-    const QRect area = w->screen()->availableGeometry();
-    const QPoint off = w->frameGeometry().center() - area.center();
-    return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
-}
 
 // The settings as the dialog's four check boxes show them.
 struct Box {
@@ -88,76 +41,10 @@ const Box boxes[] = {
 
 } // namespace
 
-class OptionsTest : public QObject {
+class OptionsTest : public FormsTest {
     Q_OBJECT
 
-    TForm1* form = nullptr;
-    TAboutForm* about = nullptr;
-    ToptionDlg* dlg = nullptr;
-
-    // Waits until w's own window has the focus. (A dialog counts as active
-    // already while the main window it belongs to is, so waiting for an
-    // active window would not do.)
-    static bool hasFocus(QWidget* w) {
-        return QTest::qWaitFor([w] {
-            return w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle();
-        });
-    }
-
-    // Gives w the focus as a click into it would, and waits until it has it.
-    static bool activate(QWidget* w) {
-        w->activateWindow();
-        return hasFocus(w);
-    }
-
-    bool openOptions() {
-        form->Option1->trigger();
-        return dlg->isVisible() && hasFocus(dlg);
-    }
-
-    // A key typed now, as the dialog's focused control gets it.
-    void typeKey(Qt::Key key) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target && target->window() == dlg ? target : dlg, key);
-    }
-
-    // An animated search, Pause on and no wait, from the empty board.
-    void prepareAnimatedSearch() {
-        animeOn = true;
-        waitMs = 0;
-        resetCommand();
-        hooks.animPut = countedAnimPut;
-    }
-
   private slots:
-    void initTestCase() { prepareApplication(); }
-
-    // The forms in the order the program makes them: the main window (with its
-    // first search), then the About box and the options dialog, hidden.
-    void init() {
-        soundOn = false;
-        heard.clear();
-        placements = 0;
-        afterPlacement = nullptr;
-        form = new TForm1;
-        about = new TAboutForm(form);
-        dlg = new ToptionDlg(form);
-        QCOMPARE(optionDlg, dlg);
-        QCOMPARE(AboutForm, about);
-        QVERIFY(!dlg->isVisible() && !about->isVisible());
-        breakReq = false;
-        form->show();
-        QVERIFY(activate(form));
-    }
-    void cleanup() {
-        setSoundRecorder(nullptr);
-        delete dlg;
-        delete about;
-        delete form;
-        busy = false;
-        breakReq = false;
-    }
-
     // Every opening shows the settings as they are; the first one after start
     // shows the defaults, with the focus on OK.
     void openingShowsTheSettings_data() {
@@ -489,8 +376,8 @@ class OptionsTest : public QObject {
     }
 
     // Every text lies where the form places it: the labels and check boxes
-    // of the options inside the frame's etched line, clear of it, each
-    // caption whole within its control; the About box's lines inside the box.
+    // inside the frame's etched line, clear of it, each caption whole within
+    // its control.
     void textsFitWhereTheFormsPlaceThem() {
         QVERIFY(openOptions());
         const QRect inside = insideLines(dlg->Bevel1, 2);
@@ -518,117 +405,6 @@ class OptionsTest : public QObject {
                                     .arg(text.width())
                                     .arg(room.width())));
         }
-
-        form->Kavelo1->trigger();
-        QVERIFY(about->isVisible());
-        for (QLabel* l : {about->Label1, about->Label2, about->Label3, about->Label4}) {
-            const QRect ink = inkBox(l);
-            QVERIFY2(!ink.isEmpty() && about->rect().contains(ink), qPrintable(l->text()));
-        }
-    }
-
-    // "Kavelo..." shows the About box centred; again brings the same box to the
-    // front; after its close box it shows again. Enter and Esc do nothing.
-    void aboutBox() {
-        form->Kavelo1->trigger();
-        QVERIFY(about->isVisible());
-        QVERIFY(hasFocus(about));
-        QCOMPARE(about->windowTitle(), QString("About Kavelo"));
-        QCOMPARE(about->size(), QSize(300, 112));
-        QVERIFY(centredOnScreen(about));
-        QCOMPARE(about->Label1->text(), QString("Kavelo"));
-        QCOMPARE(about->Label1->font().pixelSize(), 20);
-        QCOMPARE(about->Label2->text(), QString("version ") + kaveloVersion);
-        for (QLabel* l : {about->Label1, about->Label2, about->Label3, about->Label4})
-            QVERIFY2(about->rect().contains(l->geometry()), qPrintable(l->text()));
-
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-            QTest::keyClick(about, key);
-            QVERIFY(about->isVisible());
-        }
-
-        QVERIFY(activate(form));
-        form->Kavelo1->trigger();
-        QVERIFY(hasFocus(about));
-        int boxes = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            boxes += qobject_cast<TAboutForm*>(w) != nullptr;
-        QCOMPARE(boxes, 1);
-
-        QVERIFY(about->close());
-        QVERIFY(!about->isVisible());
-        form->Kavelo1->trigger();
-        QVERIFY(about->isVisible());
-    }
-
-    // With sound on, each animated trial placement clicks as it is drawn and
-    // a broken search plays the restart sound; with sound off, nothing.
-    void soundsOfTheSearch_data() {
-        QTest::addColumn<bool>("sound");
-        QTest::newRow("sound on") << true;
-        QTest::newRow("sound off") << false;
-    }
-    void soundsOfTheSearch() {
-        QFETCH(bool, sound);
-        setSoundRecorder(recordSound);
-        soundOn = sound;
-        prepareAnimatedSearch();
-        afterPlacement = [](int n) {
-            if (n == 5) breakReq = true;
-        };
-        QCOMPARE(int(solveCommand()), stBroken);
-        QCOMPARE(placements, 5);
-        if (!sound) {
-            QVERIFY(heard.empty());
-            return;
-        }
-        QCOMPARE(int(heard.size()), 6);
-        for (std::size_t i = 0; i < 5; ++i) {
-            QCOMPARE(heard[i].name, std::string("click.wav"));
-            QCOMPARE(heard[i].placements, int(i) + 1); // during its own placement
-        }
-        QCOMPARE(heard[5].name, std::string("restart.wav"));
-
-        // A search that stops at a solution or at its end plays nothing more.
-        heard.clear();
-        animeOn = false;
-        QCOMPARE(int(solveCommand()), stFound);
-        QVERIFY(heard.empty());
-    }
-
-    // The program's two sounds are loaded at start-up, so playing them starts
-    // no loading: that runs on a thread of its own, and a thread started just
-    // as the program ends would find the application gone. Here a load would
-    // show as a thread more the moment the sound is asked for.
-    void theProgramsSoundsAreLoadedAtStart() {
-        const auto threads = [] {
-            return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-        };
-        auto settled = threads(); // once no thread comes or goes any more
-        for (int calm = 0; calm < 5;) {
-            QTest::qWait(20);
-            const auto now = threads();
-            calm = now == settled ? calm + 1 : 0;
-            settled = now;
-        }
-        for (const char* name : {"click.wav", "restart.wav"}) {
-            playSound(name);
-            QVERIFY2(threads() == settled, name);
-        }
-    }
-
-    // The real sound path, without an audio device here: it returns, says
-    // nothing in a window, and survives a sound started again while it plays
-    // and a name the program does not carry.
-    void playingWithoutAudioDeviceIsSilent() {
-        const QWidgetList before = QApplication::topLevelWidgets();
-        for (const char* name : {"click.wav", "restart.wav", "click.wav", "missing.wav"})
-            playSound(name);
-        QTest::qWait(50);
-        playSound("click.wav");
-        QTest::qWait(50);
-        QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
-        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 
