@@ -30,6 +30,8 @@ class ImageControl : public QWidget {
     // Whether a point lies on the bitmap (no clip is ever left set).
     bool pointVisible(int x, int y) { return canvas().rect().contains(x, y); }
     // Puts what was painted since the last call on the screen before returning.
+    // Painting no call of this follows reaches the screen at the next pass of
+    // the event loop.
     void repaintNow();
 
   signals:
@@ -47,10 +49,12 @@ class ImageControl : public QWidget {
 
   private:
     void fillRects(const QRegion& r, const QColor& c);
+    void markDirty(const QRect& r);
 
     QImage image_;
     bool xorMode_ = false;
-    QRect dirty_; // painted on the bitmap, not yet on the screen
+    QRect dirty_;               // painted on the bitmap, not yet on the screen
+    bool flushPending_ = false; // a repaint of dirty_ waits in the event queue
 };
 
 } // namespace kavelo
