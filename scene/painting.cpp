@@ -61,10 +61,12 @@ void animTake() {
 
 // Serves window input until the tick counter has passed t0 + ms, at least
 // once even for a wait of 0, sleeping between events instead of spinning.
+// A break request (Break, Ctrl+C, Quit, the close box) ends the wait, so the
+// search stops at once rather than after up to two seconds.
 void waitTicks(std::int32_t ms) {
     const std::int64_t t0 = tickCount();
     serveMessages();
-    for (std::int64_t now = tickCount(); now - t0 <= ms; now = tickCount())
+    for (std::int64_t now = tickCount(); now - t0 <= ms && !breakReq; now = tickCount())
         waitForMessages(static_cast<int>(t0 + ms + 1 - now));
 }
 
