@@ -19,7 +19,6 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -29,98 +28,13 @@
 #include "app/x11_screen.h"
 #include "checks.h"
 #include "desktop.h"
+#include "session.h"
 
 using namespace kavelo::testing;
 
 namespace {
 
 QTextStream out(stdout);
-
-// ---- The program under test, with its inspection channel ----
-
-class Program {
-  public:
-    bool start(const QString& path) {
-        runtimeDir_ = std::make_unique<QTemporaryDir>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_RUNTIME_DIR", runtimeDir_->path());
-        proc_.setProcessEnvironment(env);
-        proc_.setReadChannel(QProcess::StandardOutput);
-        errors_.clear();
-        replies_.clear();
-        proc_.start(path, {});
-        return proc_.waitForStarted(10000);
-    }
-    bool running() const { return proc_.state() == QProcess::Running; }
-    qint64 pid() const { return proc_.processId(); }
-    QProcess& process() { return proc_; }
-
-    // One request, one line of answer; empty if none came in time.
-    QByteArray request(const QByteArray& what, int timeoutMs) {
-        if (!running()) return {};
-        proc_.write(what + "\n");
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            const qsizetype end = replies_.indexOf('\n');
-            if (end >= 0) {
-                QByteArray line = replies_.left(end);
-                replies_.remove(0, end + 1);
-                return line;
-            }
-            const qint64 left = timeoutMs - clock.elapsed();
-            if (left <= 0 || !running()) return {};
-            proc_.waitForReadyRead(static_cast<int>(left));
-            replies_ += proc_.readAllStandardOutput();
-        }
-    }
-
-    // Waits, keeping the program's output flowing; returns early if it ends.
-    void pause(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (running() && clock.elapsed() < ms)
-            proc_.waitForFinished(static_cast<int>(ms - clock.elapsed()));
-        if (clock.elapsed() < ms) QThread::msleep(static_cast<unsigned long>(ms - clock.elapsed()));
-    }
-
-    // All the program has written on stderr so far.
-    const QString& errors() {
-        errors_ += QString::fromLocal8Bit(proc_.readAllStandardError());
-        return errors_;
-    }
-
-    // CPU time used so far, in clock ticks.
-    long cpuTicks() const {
-        QFile stat(QString("/proc/%1/stat").arg(pid()));
-        if (!stat.open(QIODevice::ReadOnly)) return -1;
-        const QByteArray s = stat.readAll();
-        // Fields after the command name, which is in parentheses.
-        const QList<QByteArray> f = s.mid(s.lastIndexOf(')') + 2).split(' ');
-        return f.size() > 12 ? f[11].toLong() + f[12].toLong() : -1;
-    }
-
-    void kill() {
-        if (proc_.state() == QProcess::NotRunning) return;
-        proc_.kill();
-        proc_.waitForFinished(5000);
-    }
-
-  private:
-    QProcess proc_;
-    QByteArray replies_;
-    QString errors_;
-    std::unique_ptr<QTemporaryDir> runtimeDir_;
-};
-
-// Where a hanging program's threads are, if gdb is there to ask.
-QString stacksOf(qint64 pid) {
-    QProcess gdb;
-    gdb.start("gdb", {"-p", QString::number(pid), "-batch", "-ex", "thread apply all bt"});
-    if (!gdb.waitForFinished(60000)) return {};
-    return "\n  its threads:\n" + QString::fromLocal8Bit(gdb.readAllStandardOutput());
-}
 
 // ---- Figures for the closing summary ----
 
@@ -227,7 +141,6 @@ class Monkey {
     QString lastSteps_[16];
     int lastStepAt_ = 0;
     QPoint pointer_;
-    bool exitExpected_ = false;
     QElapsedTimer exitClock_;
     long idleChecks_ = 0;
 };
@@ -346,43 +259,22 @@ void Monkey::fail(const QString& what) {
 
 void Monkey::startSession() {
     ++fig_.sessions;
-    exitExpected_ = false;
     if (!prog_.start(program_)) return fail("the program did not start");
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 60000) {
-        if (refresh() && st_["ready"].toBool()) break;
-        if (!prog_.running()) return fail("the program ended while starting");
-        prog_.pause(100);
-    }
-    if (!st_["ready"].toBool()) return fail("no main window within a minute");
     // Shown and focused by the window manager, as a person finds it.
-    while (clock.elapsed() < 70000 && !st_["main"].toObject()["active"].toBool()) {
-        prog_.pause(50);
-        refresh();
-    }
+    if (!prog_.waitUntilReady()) return fail("no main window within a minute");
+    refresh();
     pointer_ = QPoint(0, 0);
 }
 
 bool Monkey::refresh() {
-    const QByteArray reply = prog_.request("state", 10000);
-    if (reply.isEmpty()) return false;
-    st_ = QJsonDocument::fromJson(reply).object();
-    return !st_.isEmpty();
+    const QJsonObject s = prog_.state();
+    if (s.isEmpty()) return false;
+    st_ = s;
+    return true;
 }
 
 bool Monkey::snapshot(QImage& canvas) {
-    const QByteArray reply = prog_.request("snapshot", 10000);
-    const QJsonObject s = QJsonDocument::fromJson(reply).object();
-    const QJsonArray size = s["canvas"].toArray();
-    const QByteArray raw = QByteArray::fromBase64(s["picture"].toString().toLatin1());
-    const int w = size[0].toInt(), h = size[1].toInt();
-    if (raw.size() != qsizetype(w) * h * 4) return false;
-    st_ = s;
-    st_.remove("picture");
-    canvas =
-        QImage(reinterpret_cast<const uchar*>(raw.constData()), w, h, QImage::Format_RGB32).copy();
-    return true;
+    return prog_.snapshot(st_, canvas);
 }
 
 unsigned long Monkey::windowOf(const QString& role) {
@@ -466,6 +358,7 @@ void Monkey::pingCheck() {
     for (int i = 0; i < 3 && late == i; ++i) {
         const double ms = pingWindow(win, 5000);
         ++fig_.pings;
+        if (ms < 0 && !prog_.running()) return check(); // it ended: say how
         if (ms < 0)
             return fail("the window did not answer a ping within 5 s: the program hangs" +
                         stacksOf(prog_.pid()));
@@ -554,6 +447,12 @@ bool Monkey::awaitOptions(bool visible) {
 
 void Monkey::act() {
     if (!refresh()) return;
+    // "File" holds only Quit, where Return or a click would end the session:
+    // it is closed again before anything else.
+    if (st_["menus"].toObject()["popup"].toObject()["title"].toString() == "File") {
+        tap({"Escape"});
+        if (!refresh()) return;
+    }
     struct Choice {
         double weight;
         void (Monkey::*what)();
@@ -602,6 +501,9 @@ void Monkey::clickAnywhere() {
         step("exit");
         step("start");
     }
+    // A menu it opened is known before the next choice.
+    for (const QJsonValue& t : st_["menus"].toObject()["titles"].toArray())
+        if (rectFrom(t.toObject()["rect"]).contains(p)) awaitPopup();
 }
 
 void Monkey::clickPiece() {
