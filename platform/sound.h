@@ -5,8 +5,8 @@
 namespace kavelo {
 
 // Starts playing the named wave file and returns at once. A sound that is
-// still playing starts again from its beginning. Without an audio device, or
-// for a name the program does not carry, nothing is heard and nothing is said.
+// still playing starts again from its beginning. Without an audio device
+// nothing is heard, and one line on stderr says so at the first sound.
 void playSound(const char* name);
 
 // For tests: while a recorder is set, each name goes to it instead of to the
