@@ -18,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -54,9 +53,7 @@ double percentile(std::vector<double> v, double q) {
 
 // Lines on stderr that only describe the machine the program runs on.
 bool harmless(const QString& line) {
-    static const QRegularExpression machine(
-        "^(QStandardPaths: |PulseAudioService: |No audio device detected|Kavelo: no sound)");
-    return line.trimmed().isEmpty() || machine.match(line).hasMatch();
+    return line.trimmed().isEmpty() || line.startsWith("Kavelo: no audio output device");
 }
 
 // ---- The monkey ----
@@ -86,6 +83,7 @@ class Monkey {
     void wait(int ms) { step(QString("wait %1").arg(ms)); }
     void jitter(int maxMs = 25) { wait(uniform(0, maxMs)); }
     void click(QPoint p, int button = 1);
+    int buttonFor(QPoint p, int button) const;
     void glide(QPoint to, int steps);
 
     // The program.
@@ -124,6 +122,8 @@ class Monkey {
     void dragSolveButton();
     void useMenu();
     void useOptions(bool steer);
+    void changeOptions() { useOptions(false); }
+    void steerSearch() { useOptions(true); }
     void pressKeys();
     void handleWindows();
     void dragDuringOther();
@@ -219,11 +219,29 @@ void Monkey::tap(const QStringList& chord) {
 }
 
 void Monkey::click(QPoint p, int button) {
+    button = buttonFor(p, button);
     moveTo(p);
     jitter();
     press(button);
     jitter(60);
     release(button);
+    // A menu it opened is known before the next choice.
+    for (const QJsonValue& t : st_["menus"].toObject()["titles"].toArray())
+        if (rectFrom(t.toObject()["rect"]).contains(p)) awaitPopup();
+}
+
+// The window manager opens its own menus for the other buttons on a title bar
+// or a border; there, the monkey uses the left button, as a person would.
+int Monkey::buttonFor(QPoint p, int button) const {
+    for (const char* role : {"main", "options", "about"}) {
+        const QJsonObject w = st_[role].toObject();
+        if (!w["visible"].toBool() || w["minimized"].toBool()) continue;
+        const QRect client = rectFrom(w["client"]);
+        if ((rectFrom(w["frame"]) | client).adjusted(-8, -32, 8, 8).contains(p) &&
+            !client.contains(p))
+            return 1;
+    }
+    return button;
 }
 
 void Monkey::glide(QPoint to, int steps) {
@@ -455,26 +473,36 @@ void Monkey::act() {
     }
     struct Choice {
         double weight;
+        const char* name;
         void (Monkey::*what)();
     };
-    const bool fixedButton = st_["solBtnFixedOn"].toBool();
-    static const Choice mix[] = {
-        {10, &Monkey::clickAnywhere}, {8, &Monkey::clickPiece},    {14, &Monkey::dragPiece},
-        {6, &Monkey::doubleClick},    {9, &Monkey::solve},         {8, &Monkey::useMenu},
-        {9, &Monkey::pressKeys},      {4, &Monkey::handleWindows}, {3, &Monkey::dragDuringOther},
-        {4, &Monkey::wander},         {0.6, &Monkey::quitOrClose},
+    // The Solve button is dragged mostly when it can be.
+    const double buttonDrags = st_["solBtnFixedOn"].toBool() ? 0.5 : 4;
+    const Choice mix[] = {
+        {10, "click anywhere", &Monkey::clickAnywhere},
+        {8, "click a piece", &Monkey::clickPiece},
+        {14, "drag a piece", &Monkey::dragPiece},
+        {6, "double-click", &Monkey::doubleClick},
+        {9, "solve", &Monkey::solve},
+        {buttonDrags, "drag the Solve button", &Monkey::dragSolveButton},
+        {8, "menu", &Monkey::useMenu},
+        {8, "options", &Monkey::changeOptions},
+        {6, "steer a search", &Monkey::steerSearch},
+        {9, "keys", &Monkey::pressKeys},
+        {4, "windows", &Monkey::handleWindows},
+        {3, "drag around something else", &Monkey::dragDuringOther},
+        {4, "wander", &Monkey::wander},
+        {0.6, "quit or close", &Monkey::quitOrClose},
     };
     double total = 0;
     for (const Choice& c : mix)
         total += c.weight;
-    total += 8 + 6 + (fixedButton ? 0.5 : 4); // the options dialog; steering; the Solve button
     double roll = std::uniform_real_distribution<double>(0, total)(rng_);
     for (const Choice& c : mix) {
-        if ((roll -= c.weight) < 0) return (this->*c.what)();
+        if ((roll -= c.weight) >= 0 && &c != &mix[std::size(mix) - 1]) continue;
+        step(QString("# ") + c.name);
+        return (this->*c.what)();
     }
-    if ((roll -= 8) < 0) return useOptions(false);
-    if ((roll -= 6) < 0) return useOptions(true);
-    dragSolveButton();
 }
 
 void Monkey::clickAnywhere() {
@@ -501,9 +529,6 @@ void Monkey::clickAnywhere() {
         step("exit");
         step("start");
     }
-    // A menu it opened is known before the next choice.
-    for (const QJsonValue& t : st_["menus"].toObject()["titles"].toArray())
-        if (rectFrom(t.toObject()["rect"]).contains(p)) awaitPopup();
 }
 
 void Monkey::clickPiece() {
@@ -531,7 +556,7 @@ void Monkey::dragPiece() {
                                 : surface.left() + 501 + uniform(1, 60),
                     uniform(surface.top() - 40, surface.top() + 400));
     }
-    const int button = chance(0.85) ? 1 : chance(0.7) ? 2 : 3;
+    const int button = buttonFor(from, chance(0.85) ? 1 : chance(0.7) ? 2 : 3);
     moveTo(from);
     jitter();
     press(button);
@@ -571,8 +596,9 @@ void Monkey::solve() {
 void Monkey::dragSolveButton() {
     const QRect button = rectFrom(st_["solveButton"]);
     const QRect surface = rectFrom(st_["surface"]);
-    const int b = chance(0.8) ? 1 : chance(0.5) ? 2 : 3;
-    moveTo(pointIn(button));
+    const QPoint from = pointIn(button);
+    const int b = buttonFor(from, chance(0.8) ? 1 : chance(0.5) ? 2 : 3);
+    moveTo(from);
     jitter();
     press(b);
     const QPoint to = chance(0.85) ? pointIn(surface.adjusted(0, 0, -surface.width() + 501, 0))
