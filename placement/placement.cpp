@@ -71,10 +71,10 @@ std::int16_t snapY(std::int16_t y) {
 void Image1MouseDown(Qt::MouseButton button, std::int32_t x, std::int32_t y) {
     if (button == Qt::RightButton) return;
     if (busy) return;
-    // A second button pressed during a drag (or a release the window never
-    // saw) must not leave the old outline behind: this press starts afresh.
-    if (pieceDragging) toggleDragOutline();
-    pieceDragging = false;
+    // A second button pressed during a drag, or a release the window never
+    // saw (of a piece or of the Solve button), must not leave the old outline
+    // behind: this press starts afresh.
+    cancelDrags();
     selPiece = 0;
     for (std::int16_t i = 1; i <= pieceCount; ++i) {
         if (!pieces[i].rgn->contains(x, y)) continue;
@@ -208,7 +208,7 @@ void takeSolveButtonPlace(QWidget* button) {
 // Any button starts a relocation; a disabled button gets no mouse input at all.
 void getSolutionBtnMouseDown(Qt::MouseButton, std::int32_t x, std::int32_t y) {
     if (solBtnFixedOn) return;
-    if (btnDragging) toggleDragOutline(); // a second button: start afresh
+    cancelDrags(); // a second button, or a drag whose release never came: start afresh
     btnDragging = true;
     solBtnLeft = solveButton->x();
     solBtnTop = solveButton->y();

@@ -61,7 +61,8 @@ void getSolutionBtnMouseMove(Qt::MouseButtons held, std::int32_t x, std::int32_t
 void getSolutionBtnMouseUp(Qt::MouseButton button, std::int32_t x, std::int32_t y);
 
 // Ends any drag in progress without moving anything and removes its outline.
-// Called before a search starts, so that no outline outlives the picture it was drawn on.
+// Called before a search starts, so that no outline outlives the picture it was
+// drawn on, and by every press that starts a drag, in case a release never came.
 void cancelDrags();
 
 } // namespace kavelo

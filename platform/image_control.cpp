@@ -40,7 +40,23 @@ void ImageControl::fillRects(const QRegion& shape, QPoint origin, const QColor& 
                 std::fill_n(line, r.width(), pixel);
         }
     }
-    dirty_ |= shape.boundingRect().translated(origin) & bounds;
+    markDirty(shape.boundingRect().translated(origin) & bounds);
+}
+
+// Drawing that no repaint follows (the pieces a Solve erases before a search
+// that then draws nothing, the outline a press puts down) still reaches the
+// screen, at the next pass of the event loop, as a picture control's does.
+void ImageControl::markDirty(const QRect& r) {
+    dirty_ |= r;
+    if (flushPending_ || dirty_.isEmpty()) return;
+    flushPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            flushPending_ = false;
+            repaintNow();
+        },
+        Qt::QueuedConnection);
 }
 
 void ImageControl::fill(const Region& r, const Brush& b) {
@@ -58,7 +74,7 @@ void ImageControl::fillClipped(const Region& r, const Region& clip, const Brush&
     p.setClipRegion(clip.qt());
     for (const QRect& rect : r.qt())
         p.fillRect(rect, b.color());
-    dirty_ |= r.qt().boundingRect() & clip.qt().boundingRect();
+    markDirty(r.qt().boundingRect() & clip.qt().boundingRect());
 }
 
 void ImageControl::repaintNow() {

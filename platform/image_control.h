@@ -33,6 +33,8 @@ class ImageControl : public QWidget {
     // Puts what was painted since the last call on the screen before returning;
     // while frame-limited, only if a display frame has passed since the
     // screen was last brought up to date, and otherwise a frame later at most.
+    // Painting no call of this follows reaches the screen at the next pass of
+    // the event loop.
     void repaintNow();
     // Puts what was painted on the screen before returning, frame or not.
     void flush();
@@ -63,10 +65,12 @@ class ImageControl : public QWidget {
   private:
     // Fills the rectangles of shape, moved by origin, straight into the bitmap.
     void fillRects(const QRegion& shape, QPoint origin, const QColor& c);
+    void markDirty(const QRect& r);
 
     QImage image_;
     bool xorMode_ = false;
-    QRect dirty_; // painted on the bitmap, not yet on the screen
+    QRect dirty_;               // painted on the bitmap, not yet on the screen
+    bool flushPending_ = false; // a repaint of dirty_ waits in the event queue
     bool frameLimited_ = false;
     std::chrono::microseconds frameTime_{16667};
     std::chrono::steady_clock::time_point lastShown_;

@@ -1,7 +1,10 @@
 #include "platform/sound.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QHash>
+#include <QMediaDevices>
+#include <QMutex>
 #include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
@@ -18,6 +21,33 @@ void (*soundRecorder)(const char*) = nullptr;
 QHash<QString, QPointer<QSoundEffect>>& effects() {
     static QHash<QString, QPointer<QSoundEffect>> table;
     return table;
+}
+
+// Whether the machine can play sound at all, asked once, when the sounds are
+// loaded at start-up (or at the first sound).
+// Without an audio device each of Qt's sound modules says so on stderr, two
+// or three lines in all; the program says it in one line and stays silent.
+// With a device, whatever was said while asking is passed on as it was.
+bool haveAudioOutput() {
+    static const bool have = [] {
+        static QMutex lock;
+        static QStringList said;
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+                const QMutexLocker hold(&lock);
+                said << m;
+            });
+        const bool found = !QMediaDevices::audioOutputs().isEmpty();
+        qInstallMessageHandler(before);
+        const QMutexLocker hold(&lock);
+        if (!found)
+            qWarning("Kavelo: no audio output device, so no sounds");
+        else
+            for (const QString& m : std::as_const(said))
+                qWarning("%s", qPrintable(m));
+        return found;
+    }();
+    return have;
 }
 
 QSoundEffect* effectFor(const QString& name) {
@@ -39,14 +69,14 @@ void playSound(const char* name) {
         soundRecorder(name);
         return;
     }
-    if (!QCoreApplication::instance()) return;
+    if (!QCoreApplication::instance() || !haveAudioOutput()) return;
     QSoundEffect* e = effectFor(QString::fromLatin1(name));
     if (e->isPlaying()) e->stop();
     e->play();
 }
 
 void loadSounds(std::initializer_list<const char*> names) {
-    if (!QCoreApplication::instance()) return;
+    if (!QCoreApplication::instance() || !haveAudioOutput()) return;
     for (const char* name : names)
         effectFor(QString::fromLatin1(name));
 }

@@ -75,16 +75,23 @@ class SoundTest : public FormsTest {
 
     // The real sound path, without an audio device here: it returns, says
     // nothing in a window, and survives a sound started again while it plays
-    // and a name the program does not carry.
+    // and a name the program does not carry. On stderr it says one line at
+    // most (Qt's sound modules said two or three).
     void playingWithoutAudioDeviceIsSilent() {
+        qputenv("PULSE_SERVER", "unix:/nonexistent"); // no sound server to reach
+        static QStringList said;
+        const QtMessageHandler quiet = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { said << m; });
         const QWidgetList before = QApplication::topLevelWidgets();
         for (const char* name : {"click.wav", "restart.wav", "click.wav", "missing.wav"})
             playSound(name);
         QTest::qWait(50);
         playSound("click.wav");
         QTest::qWait(50);
+        qInstallMessageHandler(quiet);
         QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
         QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(said.size() <= 1, qPrintable(said.join('\n')));
     }
 };
 

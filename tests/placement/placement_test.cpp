@@ -612,6 +612,27 @@ class PlacementTest : public QObject {
         KAVELO_COMPARE_IMAGES(picture(), withOutline(before, Region::rect(230, 167, 305, 192)));
         getSolutionBtnMouseUp(Qt::LeftButton, 5, 5);
     }
+
+    // A drag whose release never came (the window was minimised with the
+    // button held) ends at the next press, of either kind: the other kind of
+    // drag took the outline over and left the old one on the picture.
+    void aDragWithoutReleaseEndsAtAnyPress() {
+        QPushButton btn("Solve", surface());
+        btn.setGeometry(330, 107, 75, 25);
+        takeSolveButtonPlace(&btn);
+        solBtnFixedOn = false;
+        const QImage before = picture();
+        getSolutionBtnMouseDown(Qt::LeftButton, 5, 5);
+        press(QPoint(450, 300)); // on no piece
+        release(QPoint(450, 300));
+        KAVELO_COMPARE_IMAGES(picture(), before);
+
+        press(inCell(4));
+        getSolutionBtnMouseDown(Qt::LeftButton, 5, 5);
+        getSolutionBtnMouseUp(Qt::LeftButton, 5, 5);
+        KAVELO_COMPARE_IMAGES(picture(), before);
+        QVERIFY(!pieceDragging && !btnDragging);
+    }
 };
 
 int main(int argc, char** argv) {

@@ -347,6 +347,24 @@ class PlatformTest : public QObject {
         QCOMPARE(onScreen(30, 20), teal);
     }
 
+    // Painting that no repaint follows still reaches the screen, at the next
+    // pass of the event loop. (A Solve erases the free pieces and the search
+    // may then end with nothing drawn: the screen kept showing them.)
+    void paintingWithoutRepaintReachesTheScreenLater() {
+        ImageControl image;
+        image.resize(60, 40);
+        image.canvas().fill(bg);
+        image.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&image));
+        image.fill(square(20, 10), Brush(0x808000));
+        image.fill(square(0, 0, 5), Brush(0x808000));
+        QCoreApplication::processEvents();
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(image.winId()).toImage();
+        QCOMPARE(shown.pixel(30, 20), qRgb(0, 128, 128));
+        QCOMPARE(shown.pixel(2, 2), qRgb(0, 128, 128));
+        QCOMPARE(shown.pixel(10, 30), bg);
+    }
+
     // Serving the queue, and waiting for it, run what waits there.
     void pumpServesPendingWork() {
         bool ran = false;

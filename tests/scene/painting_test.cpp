@@ -250,6 +250,16 @@ class PaintingTest : public QObject {
         QVERIFY2(t1 - t0 >= ms * 1000, qPrintable(QString("returned after %1 us").arg(t1 - t0)));
     }
 
+    // A break request made during the wait ends it: Quit or the close box in
+    // the middle of a two-second wait ended the program only after it.
+    void waitTicksEndsAtABreakRequest() {
+        QTimer::singleShot(20, [] { breakReq = true; });
+        const std::int64_t t0 = tickCount();
+        waitTicks(2000);
+        const std::int64_t t1 = tickCount();
+        QVERIFY2(t1 - t0 < 1000, qPrintable(QString("returned after %1 ticks").arg(t1 - t0)));
+    }
+
     // Erasing a piece that lay across the frame and over two others: the ring
     // comes back gray, and the two are redrawn whole, lower number first.
     // A piece touching it only along edges is left alone.

@@ -1,0 +1,116 @@
+#include "session.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+
+namespace kavelo::testing {
+
+bool Program::start(const QString& path, const QProcessEnvironment& extra) {
+    runtimeDir_ = std::make_unique<QTemporaryDir>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir_->path());
+    env.insert(extra);
+    proc_.setProcessEnvironment(env);
+    proc_.setReadChannel(QProcess::StandardOutput);
+    errors_.clear();
+    replies_.clear();
+    proc_.start(path, {});
+    return proc_.waitForStarted(10000);
+}
+
+bool Program::waitUntilReady(int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs && running()) {
+        const QJsonObject s = state();
+        if (s["ready"].toBool() && s["main"].toObject()["active"].toBool()) return true;
+        pause(50);
+    }
+    return false;
+}
+
+QByteArray Program::request(const QByteArray& what, int timeoutMs) {
+    if (!running()) return {};
+    proc_.write(what + "\n");
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const qsizetype end = replies_.indexOf('\n');
+        if (end >= 0) {
+            QByteArray line = replies_.left(end);
+            replies_.remove(0, end + 1);
+            return line;
+        }
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0 || !running()) return {};
+        proc_.waitForReadyRead(static_cast<int>(left));
+        replies_ += proc_.readAllStandardOutput();
+    }
+}
+
+QJsonObject Program::state(int timeoutMs) {
+    return QJsonDocument::fromJson(request("state", timeoutMs)).object();
+}
+
+bool Program::snapshot(QJsonObject& state, QImage& canvas, int timeoutMs) {
+    QJsonObject s = QJsonDocument::fromJson(request("snapshot", timeoutMs)).object();
+    const QJsonArray size = s["canvas"].toArray();
+    const QByteArray raw = QByteArray::fromBase64(s["picture"].toString().toLatin1());
+    const int w = size[0].toInt(), h = size[1].toInt();
+    if (w <= 0 || h <= 0 || raw.size() != qsizetype(w) * h * 4) return false;
+    s.remove("picture");
+    state = s;
+    canvas =
+        QImage(reinterpret_cast<const uchar*>(raw.constData()), w, h, QImage::Format_RGB32).copy();
+    return true;
+}
+
+void Program::pause(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (running() && clock.elapsed() < ms)
+        proc_.waitForFinished(static_cast<int>(ms - clock.elapsed()));
+    if (clock.elapsed() < ms) QThread::msleep(static_cast<unsigned long>(ms - clock.elapsed()));
+}
+
+const QString& Program::errors() {
+    errors_ += QString::fromLocal8Bit(proc_.readAllStandardError());
+    return errors_;
+}
+
+long Program::cpuTicks() const {
+    QFile stat(QString("/proc/%1/stat").arg(pid()));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray s = stat.readAll();
+    // The fields after the command name, which is in parentheses: utime and stime.
+    const QList<QByteArray> f = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    return f.size() > 12 ? f[11].toLong() + f[12].toLong() : -1;
+}
+
+long Program::residentKb() const {
+    QFile status(QString("/proc/%1/status").arg(pid()));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void Program::kill() {
+    if (proc_.state() == QProcess::NotRunning) return;
+    proc_.kill();
+    proc_.waitForFinished(5000);
+}
+
+QString stacksOf(qint64 pid) {
+    QProcess gdb;
+    gdb.start("gdb", {"-p", QString::number(pid), "-batch", "-ex", "thread apply all bt"});
+    if (!gdb.waitForStarted(5000) || !gdb.waitForFinished(60000)) return {};
+    return "\n  its threads:\n" + QString::fromLocal8Bit(gdb.readAllStandardOutput()) +
+           QString::fromLocal8Bit(gdb.readAllStandardError());
+}
+
+} // namespace kavelo::testing

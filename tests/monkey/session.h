@@ -1,0 +1,54 @@
+// The program under test as the monkey and the desktop tests run it:
+// kavelo_inspectable on the X screen of $DISPLAY, asked about itself through
+// its inspection channel (inspector.cpp).
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace kavelo::testing {
+
+class Program {
+  public:
+    // Starts it with its own runtime directory, on the xcb platform; `extra`
+    // adds to (or overrides) the environment.
+    bool start(const QString& path, const QProcessEnvironment& extra = {});
+    // Waits until its main window is shown and has the focus. False if it
+    // never got there, or the program ended.
+    bool waitUntilReady(int timeoutMs = 60000);
+
+    bool running() const { return proc_.state() == QProcess::Running; }
+    qint64 pid() const { return proc_.processId(); }
+    QProcess& process() { return proc_; }
+
+    // One request, one line of answer; empty if none came in time.
+    QByteArray request(const QByteArray& what, int timeoutMs = 10000);
+    // The inspector's "state"; empty if no answer came in time.
+    QJsonObject state(int timeoutMs = 10000);
+    // The state and the drawing surface's bitmap, taken at one moment.
+    bool snapshot(QJsonObject& state, QImage& canvas, int timeoutMs = 10000);
+
+    // Waits, keeping the program's output flowing; returns early if it ends.
+    void pause(int ms);
+    // All it has written on stderr so far.
+    const QString& errors();
+    // CPU time it has used so far, in clock ticks (10 ms); its resident memory in kB.
+    long cpuTicks() const;
+    long residentKb() const;
+
+    void kill();
+
+  private:
+    QProcess proc_;
+    QByteArray replies_;
+    QString errors_;
+    std::unique_ptr<QTemporaryDir> runtimeDir_;
+};
+
+// Where a hanging program's threads are, if gdb is there to ask; empty otherwise.
+QString stacksOf(qint64 pid);
+
+} // namespace kavelo::testing
