@@ -18,6 +18,7 @@
 #include "app/Unit1.h"
 #include "app/aboutbox.h"
 #include "app/application.h"
+#include "app/controls.h"
 #include "app/options.h"
 #include "core/hooks.h"
 #include "core/search.h"
@@ -516,6 +517,18 @@ class OptionsTest : public QObject {
         animeOn = false;
         QCOMPARE(int(solveCommand()), int(foundSolution));
         QVERIFY(heard.empty());
+    }
+
+    // A check box drawn in a wider face than the dialog was laid out for (the
+    // stand-ins for its typeface missing) grows to show its whole caption:
+    // "Solve.Button.Fixed" lost its end. One with room to spare stays as laid out.
+    void checkBoxesShowTheirWholeCaption() {
+        QWidget parent;
+        auto* narrow =
+            placeControl<QCheckBox>(&parent, "Solve.Button.Fixed", QRect(156, 76, 40, 17));
+        QCOMPARE(narrow->geometry(), QRect(156, 76, narrow->sizeHint().width(), 17));
+        auto* roomy = placeControl<QCheckBox>(&parent, "sound", QRect(156, 35, 97, 17));
+        QCOMPARE(roomy->geometry(), QRect(156, 35, 97, 17));
     }
 
     // The real sound path, without an audio device here: it returns, says
