@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
@@ -21,9 +22,11 @@ int main(int argc, char** argv) {
     kavelo::TAboutForm aboutForm(&form1);
     kavelo::ToptionDlg options(&form1);
 
-    // Centred on the screen.
+    // Centred on the screen; on a screen smaller than the window, its
+    // top-left corner on the screen's, so that the title bar can be grabbed.
     const QRect screen = form1.screen()->availableGeometry();
-    form1.move(screen.center() - QPoint(form1.width() / 2, form1.height() / 2));
+    form1.move(screen.topLeft() + QPoint(std::max(0, (screen.width() - form1.width()) / 2),
+                                         std::max(0, (screen.height() - form1.height()) / 2)));
     form1.show();
     return QApplication::exec();
 }

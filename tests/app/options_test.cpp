@@ -531,6 +531,18 @@ class OptionsTest : public QObject {
         QCOMPARE(roomy->geometry(), QRect(156, 35, 97, 17));
     }
 
+    // A window larger than the screen keeps its top-left corner, and so its
+    // title bar, on the screen: centred, it began above and left of it.
+    void windowLargerThanTheScreenKeepsItsCornerOnIt() {
+        QWidget w;
+        const QRect area = w.screen()->availableGeometry();
+        w.resize(area.width() + 200, area.height() + 100);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        centreOnScreen(&w);
+        QCOMPARE(w.frameGeometry().topLeft(), area.topLeft());
+    }
+
     // The real sound path, without an audio device here: it returns, says
     // nothing in a window, and survives a sound started again while it plays
     // and a name the program does not carry. On stderr it says one line at
