@@ -19,77 +19,6 @@ using namespace kavelo::testing;
 
 namespace {
 
-QJsonObject window(const QJsonObject& s, const char* role) {
-    return role == QLatin1String("main") ? s["main"].toObject() : s[role].toObject();
-}
-
-QRect rectOf(const QJsonObject& s, std::initializer_list<const char*> path) {
-    QJsonValue v = s;
-    for (const char* key : path)
-        v = v.toObject()[key];
-    return rectFrom(v);
-}
-
-// Real input, in screen pixels.
-void clickAt(Program& p, QPoint at, int button = 1) {
-    movePointer(at.x(), at.y());
-    p.pause(20);
-    pressButton(button);
-    p.pause(20);
-    releaseButton(button);
-    p.pause(60);
-}
-
-void tap(Program& p, std::initializer_list<const char*> chord) {
-    for (const char* k : chord)
-        sendKey(k, true);
-    for (auto k = std::rbegin(chord); k != std::rend(chord); ++k)
-        sendKey(*k, false);
-    p.pause(60);
-}
-
-// Waits until the state satisfies `ok`; returns the last state seen.
-template <class Ok> QJsonObject waitFor(Program& p, Ok ok, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    QJsonObject s = p.state();
-    while (!ok(s) && clock.elapsed() < timeoutMs && p.running()) {
-        p.pause(30);
-        s = p.state();
-    }
-    return s;
-}
-
-// Sets the options by real clicks (the dialog opened by a right click on the
-// picture), with a wait of `wait` right-arrow steps from 0 ms, and presses OK.
-// Returns what went wrong, or nothing.
-QString setOptions(Program& p, bool pause, bool anime, bool sound, int wait, double scale = 1) {
-    QJsonObject s = p.state();
-    const QRect surface = rectOf(s, {"surface"});
-    clickAt(p, (surface.topLeft() + QPoint(450, 350)) * scale, 3);
-    s = waitFor(p, [](const QJsonObject& s) { return window(s, "options")["active"].toBool(); });
-    if (!window(s, "options")["active"].toBool()) return "the options dialog did not open";
-    p.pause(300); // the window manager may still move it
-    s = p.state();
-    for (auto [name, want] : {std::pair{"pause", pause}, {"anime", anime}, {"sound", sound}})
-        if (s["options"].toObject()[name].toObject()["checked"].toBool() != want)
-            clickAt(p, rectOf(s, {"options", name, "rect"}).center() * scale);
-    clickAt(p, rectOf(s, {"options", "wait", "rect"}).center() * scale);
-    tap(p, {"Home"});
-    for (int i = 0; i < wait; ++i)
-        tap(p, {"Right"});
-    clickAt(p, rectOf(s, {"options", "OK", "rect"}).center() * scale);
-    s = waitFor(p, [](const QJsonObject& s) { return !window(s, "options")["visible"].toBool(); });
-    if (s["pauseOn"].toBool() == pause && s["animeOn"].toBool() == anime &&
-        s["soundOn"].toBool() == sound && s["waitMs"].toInt() == wait)
-        return {};
-    return QString("the settings are Pause %1, Animation %2, sound %3, wait %4")
-        .arg(s["pauseOn"].toBool())
-        .arg(s["animeOn"].toBool())
-        .arg(s["soundOn"].toBool())
-        .arg(s["waitMs"].toInt());
-}
-
 bool searching(const QJsonObject& s) {
     return s["busy"].toBool();
 }
@@ -239,9 +168,9 @@ class DesktopFaultsTest : public QObject {
         QString wrong = textsWrong(s, "main");
         QVERIFY2(wrong.isEmpty(), qPrintable("main window: " + wrong));
 
-        clickAt(program, rectOf(s, {"surface"}).topLeft() + QPoint(450, 350), 3);
+        clickAt(program, rectAt(s, {"surface"}).topLeft() + QPoint(450, 350), 3);
         s = waitFor(program,
-                    [](const QJsonObject& s) { return window(s, "options")["active"].toBool(); });
+                    [](const QJsonObject& s) { return windowIn(s, "options")["active"].toBool(); });
         wrong = textsWrong(s, "options");
         QVERIFY2(wrong.isEmpty(), qPrintable("options: " + wrong));
         tap(program, {"Escape"});
@@ -256,7 +185,7 @@ class DesktopFaultsTest : public QObject {
                 s["menus"].toObject()["popup"].toObject()["items"].toArray()[0].toObject()["rect"])
                 .center());
         s = waitFor(program,
-                    [](const QJsonObject& s) { return window(s, "about")["active"].toBool(); });
+                    [](const QJsonObject& s) { return windowIn(s, "about")["active"].toBool(); });
         wrong = textsWrong(s, "about");
         QVERIFY2(wrong.isEmpty(), qPrintable("About box: " + wrong));
     }
@@ -267,7 +196,7 @@ class DesktopFaultsTest : public QObject {
     void screenSmallerThanTheWindow() {
         start();
         QJsonObject s = program.state();
-        const QRect frame = rectOf(s, {"main", "frame"});
+        const QRect frame = rectAt(s, {"main", "frame"});
         QVERIFY2(frame.top() >= 0 && frame.left() >= 0,
                  qPrintable(QString("the window's frame begins at (%1, %2)")
                                 .arg(frame.left())
@@ -276,10 +205,10 @@ class DesktopFaultsTest : public QObject {
         s = waitFor(program, [](const QJsonObject& s) { return s["label"].toString() == "2"; });
         QCOMPARE(s["label"].toString(), QString("2"));
 
-        clickAt(program, rectOf(s, {"surface"}).topLeft() + QPoint(20, 20), 3);
+        clickAt(program, rectAt(s, {"surface"}).topLeft() + QPoint(20, 20), 3);
         s = waitFor(program,
-                    [](const QJsonObject& s) { return window(s, "options")["active"].toBool(); });
-        const QRect dialog = rectOf(s, {"options", "frame"});
+                    [](const QJsonObject& s) { return windowIn(s, "options")["active"].toBool(); });
+        const QRect dialog = rectAt(s, {"options", "frame"});
         QVERIFY2(dialog.top() >= 0 && dialog.left() >= 0,
                  qPrintable(QString("the dialog's frame begins at (%1, %2)")
                                 .arg(dialog.left())
@@ -296,7 +225,7 @@ class DesktopFaultsTest : public QObject {
         env.insert("QT_SCALE_FACTOR", "2");
         start(env);
         QJsonObject s = program.state();
-        const QPoint origin = rectOf(s, {"surface"}).topLeft() * 2;
+        const QPoint origin = rectAt(s, {"surface"}).topLeft() * 2;
         const ScreenShot shot = grabScreen();
         for (int cell : {8, 13, 80, 85}) {
             const QPoint centre(((cell / 8 - 1) * 20 + 30 + 10) * 2,
