@@ -29,8 +29,8 @@ void centreOnScreen(QWidget* w) {
     }
     const QSize outer = w->size().grownBy(frame);
     const QRect area = screen->availableGeometry();
-    const QPoint frameAt(area.x() + (area.width() - outer.width()) / 2,
-                         area.y() + (area.height() - outer.height()) / 2);
+    const QPoint frameAt(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                         area.y() + std::max(0, (area.height() - outer.height()) / 2));
     // Placed by its client area, which means the same before and after framing.
     w->setGeometry(QRect(frameAt + QPoint(frame.left(), frame.top()), w->size()));
 }

@@ -1,15 +1,22 @@
 // Small helpers the program's windows share for making and showing controls.
 #pragma once
 
+#include <QCheckBox>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
+#include <type_traits>
 
 namespace kavelo {
 
 // A control with a caption (a button or a check box) at its place in its parent.
+// A check box drawn in a wider face than the window was laid out for (the
+// stand-ins for its typeface missing) grows to the right to show its whole caption.
 template <class Control> Control* placeControl(QWidget* parent, const QString& text, QRect place) {
     auto* c = new Control(text, parent);
+    if constexpr (std::is_base_of_v<QCheckBox, Control>)
+        place.setWidth(std::max(place.width(), c->sizeHint().width()));
     c->setGeometry(place);
     return c;
 }
@@ -18,6 +25,8 @@ template <class Control> Control* placeControl(QWidget* parent, const QString& t
 // area. Before the window system has framed it the first time, the window
 // manager is asked for the frame it will give; if it cannot tell, the frame
 // of another of the program's windows stands in.
+// A window larger than the work area keeps its top-left corner on it, so that
+// its title bar can still be grabbed.
 void centreOnScreen(QWidget* w);
 
 // Shows a modeless window, or brings it to the front and activates it if it is

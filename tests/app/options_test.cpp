@@ -12,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QWindow>
 
+#include "app/controls.h"
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -405,6 +406,30 @@ class OptionsTest : public FormsTest {
                                     .arg(text.width())
                                     .arg(room.width())));
         }
+    }
+
+    // A check box drawn in a wider face than the dialog was laid out for (the
+    // stand-ins for its typeface missing) grows to show its whole caption:
+    // "Solve.Button.Fixed" lost its end. One with room to spare stays as laid out.
+    void checkBoxesShowTheirWholeCaption() {
+        QWidget parent;
+        auto* narrow =
+            placeControl<QCheckBox>(&parent, "Solve.Button.Fixed", QRect(156, 76, 40, 17));
+        QCOMPARE(narrow->geometry(), QRect(156, 76, narrow->sizeHint().width(), 17));
+        auto* roomy = placeControl<QCheckBox>(&parent, "sound", QRect(156, 35, 97, 17));
+        QCOMPARE(roomy->geometry(), QRect(156, 35, 97, 17));
+    }
+
+    // A window larger than the screen keeps its top-left corner, and so its
+    // title bar, on the screen: centred, it began above and left of it.
+    void windowLargerThanTheScreenKeepsItsCornerOnIt() {
+        QWidget w;
+        const QRect area = w.screen()->availableGeometry();
+        w.resize(area.width() + 200, area.height() + 100);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        centreOnScreen(&w);
+        QCOMPARE(w.frameGeometry().topLeft(), area.topLeft());
     }
 };
 

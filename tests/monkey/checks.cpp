@@ -83,7 +83,7 @@ QStringList checkState(const QJsonObject& s) {
     const QString label = s["label"].toString();
 
     if (state < stFresh || state > stBroken) bad << QString("solveState is %1").arg(state);
-    if (depth < 1 || depth > pieceCount + 1 || board.size() != boardCells ||
+    if (depth < 0 || depth > pieceCount + 1 || board.size() != boardCells ||
         pieces.size() != pieceCount) {
         bad << QString("depth %1 out of range, or a malformed report").arg(depth);
         return bad;

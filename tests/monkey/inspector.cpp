@@ -12,6 +12,7 @@
 // from inside a running search when it serves input. "inSearch" tells which.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +128,45 @@ QJsonObject optionsOf(ToptionDlg* d) {
     return o;
 }
 
+// Every text shown, where it is, the width it needs and the face it is drawn in.
+QJsonArray textsOf(TForm1* f) {
+    QJsonArray texts;
+    const auto add = [&](const QWidget* w, const QString& text, int needed) {
+        if (!w->isVisible()) return;
+        const QWidget* top = w->window();
+        texts.append(QJsonObject{{"window", top == f           ? "main"
+                                            : top == optionDlg ? "options"
+                                                               : "about"},
+                                 {"text", text},
+                                 {"rect", globalRect(w)},
+                                 {"needed", needed},
+                                 {"family", QFontInfo(w->font()).family()}});
+    };
+    QList<QWidget*> windows{f};
+    if (optionDlg) windows << optionDlg;
+    if (AboutForm) windows << AboutForm;
+    for (QWidget* window : windows) {
+        for (const QLabel* l : window->findChildren<QLabel*>())
+            add(l, l->text(), l->fontMetrics().horizontalAdvance(l->text()));
+        // A check box needs what its size hint says; a push button's hint has
+        // a floor of its own, so for it the text and a little room around it.
+        for (const QCheckBox* b : window->findChildren<QCheckBox*>())
+            add(b, b->text(), b->sizeHint().width());
+        for (const QPushButton* b : window->findChildren<QPushButton*>())
+            add(b, b->text(), b->fontMetrics().horizontalAdvance(b->text()) + 8);
+    }
+    for (QAction* a : f->menuBar()->actions())
+        texts.append(QJsonObject{
+            {"window", "main"},
+            {"text", a->text()},
+            {"rect",
+             rectOf(QRect(f->menuBar()->mapToGlobal(f->menuBar()->actionGeometry(a).topLeft()),
+                          f->menuBar()->actionGeometry(a).size()))},
+            {"needed", 0},
+            {"family", QFontInfo(f->menuBar()->font()).family()}});
+    return texts;
+}
+
 QJsonObject stateOf(TForm1* f) {
     QJsonArray pieceList;
     for (int p = 1; p <= pieceCount; ++p)
@@ -174,6 +214,7 @@ QJsonObject stateOf(TForm1* f) {
         {"menus", menusOf(f)},
         {"windows", windows},
         {"focus", focus ? QString(focus->metaObject()->className()) : QString()},
+        {"texts", textsOf(f)},
     };
     if (optionDlg) s["options"] = optionsOf(optionDlg);
     if (AboutForm) s["about"] = windowOf(AboutForm);

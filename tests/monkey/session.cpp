@@ -6,6 +6,10 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include "app/x11_screen.h"
+#include "checks.h"
+#include "desktop.h"
+
 namespace kavelo::testing {
 
 bool Program::start(const QString& path, const QProcessEnvironment& extra) {
@@ -13,6 +17,9 @@ bool Program::start(const QString& path, const QProcessEnvironment& extra) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_RUNTIME_DIR", runtimeDir_->path());
+    // Under the leak checker: which suppressions were used is no news.
+    if (env.contains("LSAN_OPTIONS"))
+        env.insert("LSAN_OPTIONS", env.value("LSAN_OPTIONS") + ":print_suppressions=0");
     env.insert(extra);
     proc_.setProcessEnvironment(env);
     proc_.setReadChannel(QProcess::StandardOutput);
@@ -111,6 +118,74 @@ QString stacksOf(qint64 pid) {
     if (!gdb.waitForStarted(5000) || !gdb.waitForFinished(60000)) return {};
     return "\n  its threads:\n" + QString::fromLocal8Bit(gdb.readAllStandardOutput()) +
            QString::fromLocal8Bit(gdb.readAllStandardError());
+}
+
+QJsonObject windowIn(const QJsonObject& state, const char* role) {
+    return state[role].toObject();
+}
+
+QRect rectAt(const QJsonObject& state, std::initializer_list<const char*> path) {
+    QJsonValue v = state;
+    for (const char* key : path)
+        v = v.toObject()[key];
+    return rectFrom(v);
+}
+
+void clickAt(Program& p, QPoint at, int button) {
+    movePointer(at.x(), at.y());
+    p.pause(20);
+    pressButton(button);
+    p.pause(20);
+    releaseButton(button);
+    p.pause(60);
+}
+
+void tap(Program& p, std::initializer_list<const char*> chord) {
+    for (const char* k : chord)
+        sendKey(k, true);
+    for (auto k = std::rbegin(chord); k != std::rend(chord); ++k)
+        sendKey(*k, false);
+    p.pause(60);
+}
+
+QJsonObject waitFor(Program& p, const std::function<bool(const QJsonObject&)>& ok, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QJsonObject s = p.state();
+    while (!ok(s) && clock.elapsed() < timeoutMs && p.running()) {
+        p.pause(30);
+        s = p.state();
+    }
+    return s;
+}
+
+QString setOptions(Program& p, bool pause, bool anime, bool sound, int wait, double scale) {
+    QJsonObject s = p.state();
+    const QRect surface = rectAt(s, {"surface"});
+    clickAt(p, (surface.topLeft() + QPoint(450, 350)) * scale, 3);
+    s = waitFor(p,
+                [](const QJsonObject& now) { return windowIn(now, "options")["active"].toBool(); });
+    if (!windowIn(s, "options")["active"].toBool()) return "the options dialog did not open";
+    p.pause(300); // the window manager may still move it
+    s = p.state();
+    for (auto [name, want] : {std::pair{"pause", pause}, {"anime", anime}, {"sound", sound}})
+        if (s["options"].toObject()[name].toObject()["checked"].toBool() != want)
+            clickAt(p, rectAt(s, {"options", name, "rect"}).center() * scale);
+    clickAt(p, rectAt(s, {"options", "wait", "rect"}).center() * scale);
+    tap(p, {"Home"});
+    for (int i = 0; i < wait; ++i)
+        tap(p, {"Right"});
+    clickAt(p, rectAt(s, {"options", "OK", "rect"}).center() * scale);
+    s = waitFor(
+        p, [](const QJsonObject& now) { return !windowIn(now, "options")["visible"].toBool(); });
+    if (s["pauseOn"].toBool() == pause && s["animeOn"].toBool() == anime &&
+        s["soundOn"].toBool() == sound && s["waitMs"].toInt() == wait)
+        return {};
+    return QString("the settings are Pause %1, Animation %2, sound %3, wait %4")
+        .arg(s["pauseOn"].toBool())
+        .arg(s["animeOn"].toBool())
+        .arg(s["soundOn"].toBool())
+        .arg(s["waitMs"].toInt());
 }
 
 } // namespace kavelo::testing

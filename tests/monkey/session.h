@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace kavelo::testing {
@@ -50,5 +52,24 @@ class Program {
 
 // Where a hanging program's threads are, if gdb is there to ask; empty otherwise.
 QString stacksOf(qint64 pid);
+
+// One window's part of the state ("main", "options" or "about"), and a
+// rectangle found by its path of keys ({"options", "OK", "rect"}).
+QJsonObject windowIn(const QJsonObject& state, const char* role);
+QRect rectAt(const QJsonObject& state, std::initializer_list<const char*> path);
+
+// Real input in screen pixels, each with a moment for the program to take it.
+void clickAt(Program& p, QPoint at, int button = 1);
+void tap(Program& p, std::initializer_list<const char*> chord);
+
+// Waits until the program's state satisfies `ok`; returns the last state seen.
+QJsonObject waitFor(Program& p, const std::function<bool(const QJsonObject&)>& ok,
+                    int timeoutMs = 5000);
+
+// Sets the options by real clicks (the dialog opened by a right click on the
+// picture), with a wait of `wait` right-arrow steps from 0 ms, and presses OK.
+// `scale` is the screen's pixels per window pixel. Returns what went wrong,
+// or nothing.
+QString setOptions(Program& p, bool pause, bool anime, bool sound, int wait, double scale = 1);
 
 } // namespace kavelo::testing

@@ -1,0 +1,328 @@
+// What a real desktop does to the program that a test screen normally does
+// not: no audio device, none of the fonts the window asks for, a screen
+// smaller than the window, a scale factor of 2, and the signals that stop,
+// continue and end it in the middle of a search. The real program, on a
+// virtual X screen with openbox, driven with real input.
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "app/x11_screen.h"
+#include "checks.h"
+#include "desktop.h"
+#include "session.h"
+#include "support/colors.h"
+
+using namespace kavelo::testing;
+
+namespace {
+
+bool searching(const QJsonObject& s) {
+    return s["busy"].toBool();
+}
+
+// The menu item File > Quit, by real clicks. The clock starts at the click on Quit.
+void quit(Program& p, QElapsedTimer& clock, double scale = 1) {
+    const QJsonObject s = p.state();
+    clickAt(p, rectFrom(s["menus"].toObject()["titles"].toArray()[1].toObject()["rect"]).center() *
+                   scale);
+    const QJsonObject open = waitFor(
+        p, [](const QJsonObject& now) { return now["menus"].toObject().contains("popup"); });
+    const QJsonArray items = open["menus"].toObject()["popup"].toObject()["items"].toArray();
+    clock.start();
+    if (!items.isEmpty()) clickAt(p, rectFrom(items[0].toObject()["rect"]).center() * scale);
+}
+
+QString endedHow(QProcess& p) {
+    return p.exitStatus() == QProcess::CrashExit ? "killed by a signal"
+                                                 : QString("exit status %1").arg(p.exitCode());
+}
+
+// The lines the program wrote on stderr, empty ones left out.
+QStringList linesOf(const QString& text) {
+    QStringList lines = text.split('\n');
+    lines.removeAll(QString());
+    return lines;
+}
+
+// Whether the screen shows text (pixels far from the box's own colour) in `r`.
+int inkIn(const ScreenShot& shot, const QRect& r) {
+    QHash<std::uint32_t, int> count;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++count[shot.at(x, y)];
+    std::uint32_t ground = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > count.value(ground)) ground = it.key();
+    const auto luma = [](std::uint32_t c) {
+        return (299 * (c >> 16 & 0xFF) + 587 * (c >> 8 & 0xFF) + 114 * (c & 0xFF)) / 1000;
+    };
+    int ink = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (std::abs(int(luma(it.key())) - int(luma(ground))) > 80) ink += it.value();
+    return ink;
+}
+
+// Every text of one window, the one in front, is on the screen, whole.
+QString textsWrong(const QJsonObject& s, const char* role, double scale = 1) {
+    const ScreenShot shot = grabScreen();
+    for (const QJsonValue& v : s["texts"].toArray()) {
+        const QJsonObject t = v.toObject();
+        if (t["window"].toString() != role) continue;
+        const QRect r = rectFrom(t["rect"]);
+        const QRect onScreen(r.topLeft() * scale, r.size() * scale);
+        if (t["text"].toString().trimmed().isEmpty()) continue;
+        if (t["needed"].toInt() > r.width())
+            return QString("\"%1\" needs %2 px in %3 px (%4)")
+                .arg(t["text"].toString())
+                .arg(t["needed"].toInt())
+                .arg(r.width())
+                .arg(t["family"].toString());
+        if (inkIn(shot, onScreen) < 10)
+            return QString("\"%1\" does not show (%2)")
+                .arg(t["text"].toString(), t["family"].toString());
+    }
+    return {};
+}
+
+} // namespace
+
+class DesktopFaultsTest : public QObject {
+    Q_OBJECT
+
+    Program program;
+
+    void start(const QProcessEnvironment& env = {}) {
+        QVERIFY(program.start(KAVELO_INSPECTABLE, env));
+        QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+    }
+
+    // Quit, then the program ends with status 0 within a second.
+    void quitAndEnd(double scale = 1) {
+        QElapsedTimer clock;
+        quit(program, clock, scale);
+        QProcess& p = program.process();
+        if (p.state() != QProcess::NotRunning && !p.waitForFinished(5000))
+            QFAIL(qPrintable("it did not end after Quit" + stacksOf(program.pid()) +
+                             program.errors()));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY2(openScreen() && openDesktop(), "no X server: run this under xvfb-run");
+        for (int i = 0; i < 100 && !windowManagerRunning(); ++i)
+            QTest::qWait(100);
+        QVERIFY2(windowManagerRunning(), "no window manager: run this under on_desktop.sh");
+    }
+    void cleanup() { program.kill(); }
+    void cleanupTestCase() {
+        closeDesktop();
+        closeScreen();
+    }
+
+    // No sound server to reach: the sounds of an animated search, a break
+    // and a Quit are silent, and stderr has one line about it at most.
+    void noAudioDevice() {
+        QProcessEnvironment env;
+        env.insert("PULSE_SERVER", "unix:/nonexistent");
+        start(env);
+        const QString set = setOptions(program, false, true, true, 0);
+        QVERIFY2(set.isEmpty(), qPrintable(set));
+        tap(program, {"Return"});
+        QVERIFY(searching(waitFor(program, searching)));
+        program.pause(300);
+        tap(program, {"Control_L", "c"});
+        QVERIFY(
+            !searching(waitFor(program, [](const QJsonObject& now) { return !searching(now); })));
+        quitAndEnd();
+        const QStringList said = linesOf(program.errors());
+        QVERIFY2(said.size() <= 1, qPrintable(said.join('\n')));
+    }
+
+    // Without the stand-ins for the two typefaces the window asks for, it
+    // falls back on the machine's other faces and every text still shows,
+    // whole: the main window's, the options dialog's and the About box's.
+    void noFontsForTheStandIns() {
+        QTemporaryDir dir;
+        QFile conf(dir.filePath("fonts.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write(R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont><glob>*ipa*</glob><glob>*japanese*</glob></rejectfont></selectfont>
+</fontconfig>
+)");
+        conf.close();
+        QProcessEnvironment env;
+        env.insert("FONTCONFIG_FILE", conf.fileName());
+        start(env);
+        QJsonObject s = program.state();
+        for (const QJsonValue& t : s["texts"].toArray())
+            QVERIFY2(!t.toObject()["family"].toString().startsWith("IPA"),
+                     "the IPA faces are still there");
+        QString wrong = textsWrong(s, "main");
+        QVERIFY2(wrong.isEmpty(), qPrintable("main window: " + wrong));
+
+        clickAt(program, rectAt(s, {"surface"}).topLeft() + QPoint(450, 350), 3);
+        s = waitFor(program, [](const QJsonObject& now) {
+            return windowIn(now, "options")["active"].toBool();
+        });
+        wrong = textsWrong(s, "options");
+        QVERIFY2(wrong.isEmpty(), qPrintable("options: " + wrong));
+        tap(program, {"Escape"});
+
+        clickAt(program,
+                rectFrom(s["menus"].toObject()["titles"].toArray()[0].toObject()["rect"]).center());
+        s = waitFor(program, [](const QJsonObject& now) {
+            return now["menus"].toObject().contains("popup");
+        });
+        clickAt(
+            program,
+            rectFrom(
+                s["menus"].toObject()["popup"].toObject()["items"].toArray()[0].toObject()["rect"])
+                .center());
+        s = waitFor(program, [](const QJsonObject& now) {
+            return windowIn(now, "about")["active"].toBool();
+        });
+        wrong = textsWrong(s, "about");
+        QVERIFY2(wrong.isEmpty(), qPrintable("About box: " + wrong));
+    }
+
+    // A screen smaller than the window (run on a 400 x 300 screen): the
+    // window's title bar and menu are on the screen, so it can be moved and
+    // used; the options dialog's title bar too; Solve and Quit work.
+    void screenSmallerThanTheWindow() {
+        start();
+        QJsonObject s = program.state();
+        const QRect frame = rectAt(s, {"main", "frame"});
+        QVERIFY2(frame.top() >= 0 && frame.left() >= 0,
+                 qPrintable(QString("the window's frame begins at (%1, %2)")
+                                .arg(frame.left())
+                                .arg(frame.top())));
+        tap(program, {"Return"});
+        s = waitFor(program, [](const QJsonObject& now) { return now["label"].toString() == "2"; });
+        QCOMPARE(s["label"].toString(), QString("2"));
+
+        clickAt(program, rectAt(s, {"surface"}).topLeft() + QPoint(20, 20), 3);
+        s = waitFor(program, [](const QJsonObject& now) {
+            return windowIn(now, "options")["active"].toBool();
+        });
+        const QRect dialog = rectAt(s, {"options", "frame"});
+        QVERIFY2(dialog.top() >= 0 && dialog.left() >= 0,
+                 qPrintable(QString("the dialog's frame begins at (%1, %2)")
+                                .arg(dialog.left())
+                                .arg(dialog.top())));
+        tap(program, {"Escape"});
+        quitAndEnd();
+    }
+
+    // A scale factor of 2 (run on a screen large enough for the doubled
+    // window): the picture shows doubled, every text shows, a drag by real
+    // input moves a piece by what it travelled in the window's own pixels.
+    void scaleFactorTwo() {
+        QProcessEnvironment env;
+        env.insert("QT_SCALE_FACTOR", "2");
+        start(env);
+        QJsonObject s = program.state();
+        const QPoint origin = rectAt(s, {"surface"}).topLeft() * 2;
+        const ScreenShot shot = grabScreen();
+        for (int cell : {8, 13, 80, 85}) {
+            const QPoint centre(((cell / 8 - 1) * 20 + 30 + 10) * 2,
+                                (cell % 8 * 20 + 118 + 10) * 2);
+            QCOMPARE(shot.at(origin.x() + centre.x(), origin.y() + centre.y()), rgbOnly(teal));
+        }
+        const QString wrong = textsWrong(s, "main", 2);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        // The I piece of the first solution lies in the bottom row from (90, 218).
+        const QPoint from = origin + QPoint(140, 228) * 2, to = origin + QPoint(140, 328) * 2;
+        movePointer(from.x(), from.y());
+        program.pause(30);
+        pressButton(1);
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint at = from + (to - from) * i / 4;
+            movePointer(at.x(), at.y());
+            program.pause(30);
+        }
+        releaseButton(1);
+        s = waitFor(program, [](const QJsonObject& now) {
+            return now["pieces"].toArray()[10].toObject()["y"].toInt() != 218;
+        });
+        const QJsonObject i = s["pieces"].toArray()[10].toObject();
+        QCOMPARE(QPoint(i["x"].toInt(), i["y"].toInt()), QPoint(90, 318));
+        quitAndEnd(2);
+    }
+
+    // SIGTERM in the middle of a search ends the program at once, by the
+    // signal (the conventional status) or with status 0.
+    void terminateDuringASearch() {
+        start();
+        const QString set = setOptions(program, false, false, false, 0);
+        QVERIFY2(set.isEmpty(), qPrintable(set));
+        tap(program, {"Return"});
+        QVERIFY(searching(waitFor(program, searching)));
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(static_cast<pid_t>(program.pid()), SIGTERM);
+        QProcess& p = program.process();
+        QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(5000),
+                 "it did not end after SIGTERM");
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
+        QVERIFY2(program.process().exitStatus() == QProcess::CrashExit ||
+                     program.process().exitCode() == 0,
+                 qPrintable(endedHow(program.process())));
+        // Nothing on stderr but, on a machine without sound, the one line that says so.
+        QStringList said = linesOf(program.errors());
+        said.removeIf(
+            [](const QString& l) { return l.startsWith("Kavelo: no audio output device"); });
+        QVERIFY2(said.isEmpty(), qPrintable(program.errors()));
+    }
+
+    // Stopped and continued in the middle of a search, plain and animated:
+    // it answers again at once, the search goes on, Ctrl+C still stops it
+    // and Quit still ends the program.
+    void stopAndContinueDuringASearch_data() {
+        QTest::addColumn<bool>("anime");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("plain") << false << 0;
+        QTest::newRow("animated, 5 ms") << true << 5;
+    }
+    void stopAndContinueDuringASearch() {
+        QFETCH(bool, anime);
+        QFETCH(int, wait);
+        start();
+        const QString set = setOptions(program, false, anime, false, wait);
+        QVERIFY2(set.isEmpty(), qPrintable(set));
+        tap(program, {"Return"});
+        QVERIFY(searching(waitFor(program, searching)));
+        const QJsonObject before = program.state();
+        const pid_t pid = static_cast<pid_t>(program.pid());
+        ::kill(pid, SIGSTOP);
+        QTest::qWait(1500);
+        ::kill(pid, SIGCONT);
+        const unsigned long win = before["main"].toObject()["win"].toString().toULong();
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i)
+            best = std::min(best, pingWindow(win, 5000));
+        QVERIFY2(best >= 0 && best < 100,
+                 qPrintable(QString("the window answered in %1 ms").arg(best)));
+        program.pause(500);
+        const QJsonObject after = program.state();
+        QVERIFY(searching(after));
+        QVERIFY2(after["board"] != before["board"] || after["answerCount"] != before["answerCount"],
+                 "the search did not go on");
+        tap(program, {"Control_L", "c"});
+        QVERIFY(!searching(waitFor(
+            program, [](const QJsonObject& now) { return !searching(now); }, 1000)));
+        quitAndEnd();
+    }
+};
+
+QTEST_GUILESS_MAIN(DesktopFaultsTest)
+#include "desktop_faults_test.moc"
