@@ -38,7 +38,7 @@ QTextStream out(stdout);
 // ---- Figures for the closing summary ----
 
 struct Figures {
-    long events = 0, sessions = 0, checks = 0, checksInSearch = 0, searchesSeen = 0;
+    long events = 0, eventsInSearch = 0, sessions = 0, checks = 0, checksInSearch = 0;
     long pings = 0, idleSamples = 0, exits = 0, screenCompares = 0;
     std::vector<double> pingMs;
     long maxIdleTicks = 0;
@@ -208,6 +208,7 @@ void Monkey::perform(const QString& line) {
         return;
     }
     ++fig_.events;
+    if (st_["busy"].toBool()) ++fig_.eventsInSearch; // as last seen
 }
 
 void Monkey::tap(const QStringList& chord) {
@@ -270,9 +271,9 @@ void Monkey::fail(const QString& what) {
     if (log_.isOpen()) {
         log_.write(("# FAILED: " + what + "\n").toUtf8());
         log_.flush();
-        QFile state(logPath_ + ".state.json");
-        if (state.open(QIODevice::WriteOnly)) state.write(QJsonDocument(st_).toJson());
     }
+    QFile state(logPath_ + ".state.json");
+    if (state.open(QIODevice::WriteOnly)) state.write(QJsonDocument(st_).toJson());
 }
 
 void Monkey::startSession() {
@@ -322,7 +323,6 @@ void Monkey::check() {
     const bool inSearch = st_["inSearch"].toInt() > 0;
     if (inSearch) ++fig_.checksInSearch;
     if (st_["busy"].toBool()) {
-        ++fig_.searchesSeen;
         pingCheck();
         return;
     }
@@ -885,8 +885,10 @@ int main(int argc, char** argv) {
     const bool ok = replayFrom.isEmpty() ? monkey.generate(events) : monkey.replay(replayFrom);
 
     const Figures& f = monkey.figures();
-    out << QString("%1 events in %2 s, %3 sessions, %4 checks (%5 inside a running search)\n")
+    out << QString("%1 events (%2 while a search ran) in %3 s, %4 sessions, %5 checks (%6 inside "
+                   "a running search)\n")
                .arg(f.events)
+               .arg(f.eventsInSearch)
                .arg(clock.elapsed() / 1000)
                .arg(f.sessions)
                .arg(f.checks)
