@@ -108,7 +108,8 @@ class Monkey {
     QPoint surfacePoint(QPoint p) const { return rectFrom(st_["surface"]).topLeft() + p; }
     QPoint pointOnPiece(int p);
     QRect popupItem(const QString& text) const;
-    bool awaitPopup();
+    // Waits until the menu of that title (any menu, for none) is open.
+    bool awaitPopup(const QString& title = {});
     bool awaitOptions(bool visible);
     bool quitAllowed() { return chance(0.12); }
 
@@ -228,7 +229,10 @@ void Monkey::click(QPoint p, int button) {
     release(button);
     // A menu it opened is known before the next choice.
     for (const QJsonValue& t : st_["menus"].toObject()["titles"].toArray())
-        if (rectFrom(t.toObject()["rect"]).contains(p)) awaitPopup();
+        if (rectFrom(t.toObject()["rect"]).contains(p)) {
+            awaitPopup(t.toObject()["text"].toString());
+            break;
+        }
 }
 
 // The window manager opens its own menus for the other buttons on a title bar
@@ -443,10 +447,13 @@ QRect Monkey::popupItem(const QString& text) const {
     return {};
 }
 
-bool Monkey::awaitPopup() {
+bool Monkey::awaitPopup(const QString& title) {
     for (int i = 0; i < 20; ++i) {
         if (!refresh()) return false;
-        if (st_["menus"].toObject().contains("popup")) return true;
+        const QJsonObject menus = st_["menus"].toObject();
+        if (menus.contains("popup") &&
+            (title.isEmpty() || menus["popup"].toObject()["title"].toString() == title))
+            return true;
         wait(25);
     }
     return false;
@@ -611,13 +618,15 @@ void Monkey::dragSolveButton() {
 void Monkey::useMenu() {
     const QJsonArray titles = st_["menus"].toObject()["titles"].toArray();
     if (titles.isEmpty()) return;
-    click(pointIn(rectFrom(titles[uniform(0, titles.size() - 1)].toObject()["rect"])), 1);
-    if (!awaitPopup()) return;
+    QJsonObject title = titles[uniform(0, titles.size() - 1)].toObject();
+    click(pointIn(rectFrom(title["rect"])), 1);
+    if (!awaitPopup(title["text"].toString())) return;
     if (chance(0.15)) {
         // Over to another menu of the bar; the open one follows the pointer.
-        moveTo(pointIn(rectFrom(titles[uniform(0, titles.size() - 1)].toObject()["rect"])));
+        title = titles[uniform(0, titles.size() - 1)].toObject();
+        moveTo(pointIn(rectFrom(title["rect"])));
         jitter(60);
-        if (!awaitPopup()) return;
+        if (!awaitPopup(title["text"].toString())) return;
     }
     const QJsonArray items = st_["menus"].toObject()["popup"].toObject()["items"].toArray();
     const double how = std::uniform_real_distribution<double>(0, 1)(rng_);
@@ -654,7 +663,7 @@ void Monkey::useOptions(bool steer) {
         } else {
             const QJsonArray titles = st_["menus"].toObject()["titles"].toArray();
             click(pointIn(rectFrom(titles[2].toObject()["rect"])), 1);
-            if (!awaitPopup()) return;
+            if (!awaitPopup("Puzzle")) return;
             click(pointIn(popupItem("Option...")), 1);
         }
         if (!awaitOptions(true)) return;
@@ -795,8 +804,8 @@ void Monkey::quitOrClose() {
     if (chance(0.5)) {
         const QJsonArray titles = st_["menus"].toObject()["titles"].toArray();
         click(pointIn(rectFrom(titles[1].toObject()["rect"])), 1);
-        if (!awaitPopup() || popupItem("Quit").isEmpty()) return tap({"Escape"});
-        click(pointIn(popupItem("Quit")), 1);
+        if (!awaitPopup("File") || popupItem("Quit").isEmpty()) return tap({"Escape"});
+        click(popupItem("Quit").center(), 1);
     } else {
         step("close main");
     }
