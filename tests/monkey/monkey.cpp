@@ -494,7 +494,7 @@ void Monkey::act() {
         {buttonDrags, "drag the Solve button", &Monkey::dragSolveButton},
         {8, "menu", &Monkey::useMenu},
         {8, "options", &Monkey::changeOptions},
-        {6, "steer a search", &Monkey::steerSearch},
+        {10, "steer a search", &Monkey::steerSearch},
         {9, "keys", &Monkey::pressKeys},
         {4, "windows", &Monkey::handleWindows},
         {3, "drag around something else", &Monkey::dragDuringOther},
