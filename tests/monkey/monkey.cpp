@@ -22,6 +22,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 
 #include "app/x11_screen.h"
@@ -87,6 +88,7 @@ class Monkey {
     void glide(QPoint to, int steps);
 
     // The program.
+    static const std::map<QString, void (Monkey::*)()> programSteps;
     void startSession();
     bool refresh();
     // The state and the picture, taken at one moment.
@@ -160,6 +162,12 @@ void Monkey::step(const QString& line) {
     perform(line);
 }
 
+// The steps that ask something of the program rather than send it input.
+const std::map<QString, void (Monkey::*)()> Monkey::programSteps = {
+    {"start", &Monkey::startSession}, {"check", &Monkey::check},     {"ping", &Monkey::pingCheck},
+    {"idle", &Monkey::idleCheck},     {"exit", &Monkey::expectExit},
+};
+
 void Monkey::perform(const QString& line) {
     const QStringList w = line.split(' ', Qt::SkipEmptyParts);
     if (w.isEmpty() || w[0].startsWith('#')) return;
@@ -189,24 +197,10 @@ void Monkey::perform(const QString& line) {
         if (verb == "maximize") toggleMaximized(win);
         if (verb == "resize") resizeWindow(win, arg(2), arg(3));
         if (verb == "moveto") moveWindow(win, arg(2), arg(3));
-    } else if (verb == "start") {
-        startSession();
-        return;
-    } else if (verb == "check") {
-        check();
-        return;
-    } else if (verb == "ping") {
-        pingCheck();
-        return;
-    } else if (verb == "idle") {
-        idleCheck();
-        return;
-    } else if (verb == "exit") {
-        expectExit();
-        return;
+    } else if (const auto program = programSteps.find(verb); program != programSteps.end()) {
+        return (this->*program->second)();
     } else {
-        fail("unknown step: " + line);
-        return;
+        return fail("unknown step: " + line);
     }
     ++fig_.events;
     if (st_["busy"].toBool()) ++fig_.eventsInSearch; // as last seen

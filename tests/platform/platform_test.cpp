@@ -251,6 +251,7 @@ class PlatformTest : public QObject {
 
     // Repainting puts the bitmap on the screen before it returns, without
     // going back to the event loop; until then the screen shows the old picture.
+    // What no repaint follows gets there at the next pass of the event loop.
     void repaintIsOnTheScreenAtOnce() {
         ImageControl image;
         image.resize(60, 40);
@@ -270,24 +271,17 @@ class PlatformTest : public QObject {
         image.repaintNow();
         QCOMPARE(onScreen(30, 20), qRgb(0, 128, 128));
         QCOMPARE(onScreen(5, 5), bg);
-    }
 
-    // Painting that no repaint follows still reaches the screen, at the next
-    // pass of the event loop. (A Solve erases the free pieces and the search
-    // may then end with nothing drawn: the screen kept showing them.)
-    void paintingWithoutRepaintReachesTheScreenLater() {
-        ImageControl image;
-        image.resize(60, 40);
-        image.canvas().fill(bg);
-        image.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&image));
-        image.fill(square(20, 10), Brush(0x808000));
+        // Painting that no repaint follows still reaches the screen, at the
+        // next pass of the event loop. (A Solve erases the free pieces and
+        // the search may then end with nothing drawn: the screen kept them.)
         image.fill(square(0, 0, 5), Brush(0x808000));
+        image.fill(square(40, 0, 5), Brush(0x808000));
+        QCOMPARE(onScreen(2, 2), bg);
         QCoreApplication::processEvents();
-        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(image.winId()).toImage();
-        QCOMPARE(shown.pixel(30, 20), qRgb(0, 128, 128));
-        QCOMPARE(shown.pixel(2, 2), qRgb(0, 128, 128));
-        QCOMPARE(shown.pixel(10, 30), bg);
+        QCOMPARE(onScreen(2, 2), qRgb(0, 128, 128));
+        QCOMPARE(onScreen(42, 2), qRgb(0, 128, 128));
+        QCOMPARE(onScreen(10, 30), bg);
     }
 
     // Serving the queue, and waiting for it, run what waits there.
