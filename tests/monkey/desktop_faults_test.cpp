@@ -200,11 +200,14 @@ class DesktopFaultsTest : public QObject {
     void screenSmallerThanTheWindow() {
         start();
         QJsonObject s = program.state();
-        const QRect frame = rectAt(s, {"main", "frame"});
-        QVERIFY2(frame.top() >= 0 && frame.left() >= 0,
-                 qPrintable(QString("the window's frame begins at (%1, %2)")
-                                .arg(frame.left())
-                                .arg(frame.top())));
+        // Where a window's frame begins, if above or left of the screen.
+        const auto offScreen = [](const QRect& frame) {
+            return frame.top() >= 0 && frame.left() >= 0
+                       ? QString()
+                       : QString("its frame begins at (%1, %2)").arg(frame.left()).arg(frame.top());
+        };
+        QString wrong = offScreen(rectAt(s, {"main", "frame"}));
+        QVERIFY2(wrong.isEmpty(), qPrintable("main window: " + wrong));
         tap(program, {"Return"});
         s = waitFor(program, [](const QJsonObject& now) { return now["label"].toString() == "2"; });
         QCOMPARE(s["label"].toString(), QString("2"));
@@ -213,11 +216,8 @@ class DesktopFaultsTest : public QObject {
         s = waitFor(program, [](const QJsonObject& now) {
             return windowIn(now, "options")["active"].toBool();
         });
-        const QRect dialog = rectAt(s, {"options", "frame"});
-        QVERIFY2(dialog.top() >= 0 && dialog.left() >= 0,
-                 qPrintable(QString("the dialog's frame begins at (%1, %2)")
-                                .arg(dialog.left())
-                                .arg(dialog.top())));
+        wrong = offScreen(rectAt(s, {"options", "frame"}));
+        QVERIFY2(wrong.isEmpty(), qPrintable("options: " + wrong));
         tap(program, {"Escape"});
         quitAndEnd();
     }

@@ -22,6 +22,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 
 #include "app/x11_screen.h"
@@ -38,7 +39,7 @@ QTextStream out(stdout);
 // ---- Figures for the closing summary ----
 
 struct Figures {
-    long events = 0, sessions = 0, checks = 0, checksInSearch = 0, searchesSeen = 0;
+    long events = 0, eventsInSearch = 0, sessions = 0, checks = 0, checksInSearch = 0;
     long pings = 0, idleSamples = 0, exits = 0, screenCompares = 0;
     std::vector<double> pingMs;
     long maxIdleTicks = 0;
@@ -88,6 +89,7 @@ class Monkey {
     void glide(QPoint to, int steps);
 
     // The program.
+    static const std::map<QString, void (Monkey::*)()> programSteps;
     void startSession();
     bool refresh();
     // The state and the picture, taken at one moment.
@@ -109,7 +111,8 @@ class Monkey {
     QPoint surfacePoint(QPoint p) const { return rectFrom(st_["surface"]).topLeft() + p; }
     QPoint pointOnPiece(int p);
     QRect popupItem(const QString& text) const;
-    bool awaitPopup();
+    // Waits until the menu of that title (any menu, for none) is open.
+    bool awaitPopup(const QString& title = {});
     bool awaitOptions(bool visible);
     bool quitAllowed() { return chance(0.12); }
 
@@ -160,6 +163,12 @@ void Monkey::step(const QString& line) {
     perform(line);
 }
 
+// The steps that ask something of the program rather than send it input.
+const std::map<QString, void (Monkey::*)()> Monkey::programSteps = {
+    {"start", &Monkey::startSession}, {"check", &Monkey::check},     {"ping", &Monkey::pingCheck},
+    {"idle", &Monkey::idleCheck},     {"exit", &Monkey::expectExit},
+};
+
 void Monkey::perform(const QString& line) {
     const QStringList w = line.split(' ', Qt::SkipEmptyParts);
     if (w.isEmpty() || w[0].startsWith('#')) return;
@@ -189,26 +198,13 @@ void Monkey::perform(const QString& line) {
         if (verb == "maximize") toggleMaximized(win);
         if (verb == "resize") resizeWindow(win, arg(2), arg(3));
         if (verb == "moveto") moveWindow(win, arg(2), arg(3));
-    } else if (verb == "start") {
-        startSession();
-        return;
-    } else if (verb == "check") {
-        check();
-        return;
-    } else if (verb == "ping") {
-        pingCheck();
-        return;
-    } else if (verb == "idle") {
-        idleCheck();
-        return;
-    } else if (verb == "exit") {
-        expectExit();
-        return;
+    } else if (const auto program = programSteps.find(verb); program != programSteps.end()) {
+        return (this->*program->second)();
     } else {
-        fail("unknown step: " + line);
-        return;
+        return fail("unknown step: " + line);
     }
     ++fig_.events;
+    if (st_["busy"].toBool()) ++fig_.eventsInSearch; // as last seen
 }
 
 void Monkey::tap(const QStringList& chord) {
@@ -228,7 +224,10 @@ void Monkey::click(QPoint p, int button) {
     release(button);
     // A menu it opened is known before the next choice.
     for (const QJsonValue& t : st_["menus"].toObject()["titles"].toArray())
-        if (rectFrom(t.toObject()["rect"]).contains(p)) awaitPopup();
+        if (rectFrom(t.toObject()["rect"]).contains(p)) {
+            awaitPopup(t.toObject()["text"].toString());
+            break;
+        }
 }
 
 // The window manager opens its own menus for the other buttons on a title bar
@@ -271,9 +270,9 @@ void Monkey::fail(const QString& what) {
     if (log_.isOpen()) {
         log_.write(("# FAILED: " + what + "\n").toUtf8());
         log_.flush();
-        QFile state(logPath_ + ".state.json");
-        if (state.open(QIODevice::WriteOnly)) state.write(QJsonDocument(st_).toJson());
     }
+    QFile state(logPath_ + ".state.json");
+    if (state.open(QIODevice::WriteOnly)) state.write(QJsonDocument(st_).toJson());
 }
 
 void Monkey::startSession() {
@@ -323,7 +322,6 @@ void Monkey::check() {
     const bool inSearch = st_["inSearch"].toInt() > 0;
     if (inSearch) ++fig_.checksInSearch;
     if (st_["busy"].toBool()) {
-        ++fig_.searchesSeen;
         pingCheck();
         return;
     }
@@ -444,10 +442,13 @@ QRect Monkey::popupItem(const QString& text) const {
     return {};
 }
 
-bool Monkey::awaitPopup() {
+bool Monkey::awaitPopup(const QString& title) {
     for (int i = 0; i < 20; ++i) {
         if (!refresh()) return false;
-        if (st_["menus"].toObject().contains("popup")) return true;
+        const QJsonObject menus = st_["menus"].toObject();
+        if (menus.contains("popup") &&
+            (title.isEmpty() || menus["popup"].toObject()["title"].toString() == title))
+            return true;
         wait(25);
     }
     return false;
@@ -488,7 +489,7 @@ void Monkey::act() {
         {buttonDrags, "drag the Solve button", &Monkey::dragSolveButton},
         {8, "menu", &Monkey::useMenu},
         {8, "options", &Monkey::changeOptions},
-        {6, "steer a search", &Monkey::steerSearch},
+        {10, "steer a search", &Monkey::steerSearch},
         {9, "keys", &Monkey::pressKeys},
         {4, "windows", &Monkey::handleWindows},
         {3, "drag around something else", &Monkey::dragDuringOther},
@@ -612,16 +613,15 @@ void Monkey::dragSolveButton() {
 void Monkey::useMenu() {
     const QJsonArray titles = st_["menus"].toObject()["titles"].toArray();
     if (titles.isEmpty()) return;
-    click(pointIn(
-              rectFrom(titles[uniform(0, static_cast<int>(titles.size()) - 1)].toObject()["rect"])),
-          1);
-    if (!awaitPopup()) return;
+    QJsonObject title = titles[uniform(0, static_cast<int>(titles.size()) - 1)].toObject();
+    click(pointIn(rectFrom(title["rect"])), 1);
+    if (!awaitPopup(title["text"].toString())) return;
     if (chance(0.15)) {
         // Over to another menu of the bar; the open one follows the pointer.
-        moveTo(pointIn(
-            rectFrom(titles[uniform(0, static_cast<int>(titles.size()) - 1)].toObject()["rect"])));
+        title = titles[uniform(0, static_cast<int>(titles.size()) - 1)].toObject();
+        moveTo(pointIn(rectFrom(title["rect"])));
         jitter(60);
-        if (!awaitPopup()) return;
+        if (!awaitPopup(title["text"].toString())) return;
     }
     const QJsonArray items = st_["menus"].toObject()["popup"].toObject()["items"].toArray();
     const double how = std::uniform_real_distribution<double>(0, 1)(rng_);
@@ -658,7 +658,7 @@ void Monkey::useOptions(bool steer) {
         } else {
             const QJsonArray titles = st_["menus"].toObject()["titles"].toArray();
             click(pointIn(rectFrom(titles[2].toObject()["rect"])), 1);
-            if (!awaitPopup()) return;
+            if (!awaitPopup("Puzzle")) return;
             click(pointIn(popupItem("Option...")), 1);
         }
         if (!awaitOptions(true)) return;
@@ -799,8 +799,8 @@ void Monkey::quitOrClose() {
     if (chance(0.5)) {
         const QJsonArray titles = st_["menus"].toObject()["titles"].toArray();
         click(pointIn(rectFrom(titles[1].toObject()["rect"])), 1);
-        if (!awaitPopup() || popupItem("Quit").isEmpty()) return tap({"Escape"});
-        click(pointIn(popupItem("Quit")), 1);
+        if (!awaitPopup("File") || popupItem("Quit").isEmpty()) return tap({"Escape"});
+        click(popupItem("Quit").center(), 1);
     } else {
         step("close main");
     }
@@ -889,8 +889,10 @@ int main(int argc, char** argv) {
     const bool ok = replayFrom.isEmpty() ? monkey.generate(events) : monkey.replay(replayFrom);
 
     const Figures& f = monkey.figures();
-    out << QString("%1 events in %2 s, %3 sessions, %4 checks (%5 inside a running search)\n")
+    out << QString("%1 events (%2 while a search ran) in %3 s, %4 sessions, %5 checks (%6 inside "
+                   "a running search)\n")
                .arg(f.events)
+               .arg(f.eventsInSearch)
                .arg(clock.elapsed() / 1000)
                .arg(f.sessions)
                .arg(f.checks)
