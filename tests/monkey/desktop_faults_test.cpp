@@ -285,8 +285,8 @@ class DesktopFaultsTest : public QObject {
     }
 
     // Stopped and continued in the middle of a search, plain and animated:
-    // it answers again at once, the search goes on, Ctrl+C still stops it
-    // and Quit still ends the program.
+    // it answers again at once, the search goes on (to its end, if it is
+    // quick), Ctrl+C still stops it and Quit still ends the program.
     void stopAndContinueDuringASearch_data() {
         QTest::addColumn<bool>("anime");
         QTest::addColumn<int>("wait");
@@ -300,8 +300,8 @@ class DesktopFaultsTest : public QObject {
         const QString set = setOptions(program, false, anime, false, wait);
         QVERIFY2(set.isEmpty(), qPrintable(set));
         tap(program, {"Return"});
-        QVERIFY(searching(waitFor(program, searching)));
-        const QJsonObject before = program.state();
+        const QJsonObject before = waitFor(program, searching);
+        QVERIFY(searching(before));
         const pid_t pid = static_cast<pid_t>(program.pid());
         ::kill(pid, SIGSTOP);
         QTest::qWait(1500);
@@ -314,12 +314,17 @@ class DesktopFaultsTest : public QObject {
                  qPrintable(QString("the window answered in %1 ms").arg(best)));
         program.pause(500);
         const QJsonObject after = program.state();
-        QVERIFY(searching(after));
         QVERIFY2(after["board"] != before["board"] || after["answerCount"] != before["answerCount"],
                  "the search did not go on");
-        tap(program, {"Control_L", "c"});
-        QVERIFY(!searching(waitFor(
-            program, [](const QJsonObject& now) { return !searching(now); }, 1000)));
+        if (searching(after)) {
+            tap(program, {"Control_L", "c"});
+            QVERIFY(!searching(waitFor(
+                program, [](const QJsonObject& now) { return !searching(now); }, 1000)));
+        } else {
+            // A plain search in the release build takes well under a second:
+            // going on may well have meant going to the end.
+            QCOMPARE(after["answerCount"].toInt(), 9356);
+        }
         quitAndEnd();
     }
 };
