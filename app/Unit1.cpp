@@ -242,6 +242,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::getSolutionBtnClick() {
+    // Input already on its way when the window closed (an Enter, a click)
+    // starts nothing: a search now would keep the program running unseen.
+    if (closed_) return;
     cancelDrags(); // Enter can start a search while a mouse button is held
     // The screen shows at most one picture a frame: while the search runs,
     // more would only cost time. When it stops, what it left is shown at once.
@@ -321,6 +324,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 // Closing the window ends the program. A search still running is asked to
 // stop, so that it returns and the program can end at once.
 void TForm1::closeEvent(QCloseEvent* e) {
+    closed_ = true;
     breakCommand();
     e->accept();
     QCoreApplication::exit(0);

@@ -65,6 +65,9 @@ class TForm1 : public QMainWindow {
     void createControls();
     void createMenu();
     void connectCore();
+
+    // Set once the window is closed: the program is ending.
+    bool closed_ = false;
 };
 
 extern TForm1* Form1;

@@ -442,6 +442,8 @@ class MainWindowTest : public QObject {
     // Quit and the close box end the message loop, and stop a running search
     // at once rather than after it has run to its end. Quit switches sound
     // on, so a search it breaks plays the restart sound; nothing else plays.
+    // An Enter right behind them, before the program has ended, starts no
+    // search that would keep it running with no window.
     void endingTheProgram_data() {
         QTest::addColumn<bool>("quit");
         QTest::addColumn<bool>("searching");
@@ -463,6 +465,7 @@ class MainWindowTest : public QObject {
                 form->Quit1->trigger();
             else
                 form->close();
+            QTest::keyClick(keyTarget(), Qt::Key_Return);
         };
         bool searchRan = false;
         if (searching) {
