@@ -28,6 +28,7 @@
 #include "app/Unit1.h"
 #include "app/aboutbox.h"
 #include "app/options.h"
+#include "channel.h"
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -236,6 +237,14 @@ class Inspector : public QObject {
         connect(&notifier_, &QSocketNotifier::activated, this, [this] { readRequests(); });
     }
 
+  protected:
+    // The main window closing (Quit, the close box) is told at once: the
+    // program may end before the next request.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == Form1 && e->type() == QEvent::Close) reply(testing::closingLine);
+        return false;
+    }
+
   private:
     void readRequests() {
         char buf[512];
@@ -258,6 +267,7 @@ class Inspector : public QObject {
         // to the window are counted.
         if (!Form1 || !Form1->isVisible()) return R"({"ready":false})";
         if (!searchPump) {
+            Form1->installEventFilter(this);
             searchPump = hooks.processMessages;
             searchAnimPut = hooks.animPut;
             hooks.processMessages = pumpFromSearch;

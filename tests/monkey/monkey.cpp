@@ -40,7 +40,7 @@ QTextStream out(stdout);
 
 struct Figures {
     long events = 0, eventsInSearch = 0, sessions = 0, checks = 0, checksInSearch = 0;
-    long pings = 0, idleSamples = 0, exits = 0, screenCompares = 0;
+    long pings = 0, idleSamples = 0, exits = 0, missedQuits = 0, screenCompares = 0;
     std::vector<double> pingMs;
     long maxIdleTicks = 0;
     double maxExitMs = 0;
@@ -98,6 +98,7 @@ class Monkey {
     void pingCheck();
     void idleCheck();
     void expectExit();
+    void endedWell();
     void fail(const QString& what);
     unsigned long windowOf(const QString& role);
 
@@ -307,6 +308,12 @@ void Monkey::check() {
     for (const QString& line : prog_.errors().split('\n'))
         if (!harmless(line)) return fail("the program wrote on stderr: " + line);
     if (!prog_.running()) {
+        // A click or a key the monkey did not aim at Quit may still have hit
+        // it: the program tells when its window was closed.
+        if (prog_.closed()) {
+            ++fig_.exits;
+            return endedWell();
+        }
         return fail(
             QString("the program ended without Quit or close: %1 status %2")
                 .arg(prog_.process().exitStatus() == QProcess::CrashExit ? "crash," : "exit")
@@ -315,8 +322,9 @@ void Monkey::check() {
     QElapsedTimer answer;
     answer.start();
     if (!refresh())
-        return fail("no answer to \"state\" within 10 s: the program hangs" +
-                    stacksOf(prog_.pid()));
+        return !prog_.running() ? check()
+                                : fail("no answer to \"state\" within 10 s: the program hangs" +
+                                       stacksOf(prog_.pid()));
     QStringList bad = checkState(st_);
     if (!bad.isEmpty()) return fail(bad.join("\n  "));
     const bool inSearch = st_["inSearch"].toInt() > 0;
@@ -327,7 +335,9 @@ void Monkey::check() {
     }
     // The picture, and what the screen shows of it.
     QImage canvas;
-    if (!snapshot(canvas)) return fail("no answer to \"snapshot\" within 10 s: the program hangs");
+    if (!snapshot(canvas))
+        return !prog_.running() ? check()
+                                : fail("no answer to \"snapshot\" within 10 s: the program hangs");
     if (st_["busy"].toBool()) return; // a search began meanwhile
     bad = checkState(st_) + checkPicture(st_, canvas);
     if (!bad.isEmpty()) {
@@ -362,7 +372,9 @@ void Monkey::check() {
         }
         prog_.pause(100);
         if (!snapshot(canvas))
-            return fail("no answer to \"snapshot\" within 10 s: the program hangs");
+            return !prog_.running()
+                       ? check()
+                       : fail("no answer to \"snapshot\" within 10 s: the program hangs");
         if (st_["busy"].toBool() || st_["pieceDragging"].toBool()) break;
     }
 }
@@ -406,6 +418,19 @@ void Monkey::expectExit() {
     QProcess& p = prog_.process();
     const bool ended = p.state() == QProcess::NotRunning || p.waitForFinished(1000);
     const double ms = exitClock_.isValid() ? static_cast<double>(exitClock_.elapsed()) : 0;
+    if (!ended && !prog_.closed()) {
+        // The window was never told: the click missed Quit (a menu that
+        // moved or closed under it). Unless the program hangs, no fault of its.
+        const double answer = pingWindow(st_["main"].toObject()["win"].toString().toULong(), 5000);
+        if (answer < 0 && prog_.running())
+            return fail("the window did not answer a ping within 5 s: the program hangs" +
+                        stacksOf(prog_.pid()));
+        if (prog_.running()) {
+            ++fig_.missedQuits;
+            prog_.kill();
+            return;
+        }
+    }
     ++fig_.exits;
     if (!ended) {
         if (!p.waitForFinished(10000)) {
@@ -417,6 +442,12 @@ void Monkey::expectExit() {
             QString("the program took %1 ms to end after Quit or close").arg(exitClock_.elapsed()));
     }
     fig_.maxExitMs = std::max(fig_.maxExitMs, ms);
+    endedWell();
+}
+
+// Ended: with status 0 and nothing on stderr but what describes the machine.
+void Monkey::endedWell() {
+    QProcess& p = prog_.process();
     for (const QString& line : prog_.errors().split('\n'))
         if (!harmless(line)) return fail("the program wrote on stderr: " + line);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -813,6 +844,10 @@ bool Monkey::generate(long events) {
     step("start");
     long nextCheck = uniform(15, 40);
     while (fig_.events < events && failures_.isEmpty()) {
+        if (!prog_.running()) {
+            step("check"); // says how it ended: a fault unless it was closed
+            step("start");
+        }
         act();
         if (fig_.events >= nextCheck) {
             step("check");
@@ -903,12 +938,13 @@ int main(int argc, char** argv) {
                .arg(percentile(f.pingMs, 0.99), 0, 'f', 1)
                .arg(percentile(f.pingMs, 1.0), 0, 'f', 1);
     out << QString("idle CPU: %1 samples of a second, at most %2 ms; screen compared %3 times; "
-                   "%4 exits, the slowest %5 ms\n")
+                   "%4 exits, the slowest %5 ms; %6 clicks that missed Quit\n")
                .arg(f.idleSamples)
                .arg(f.maxIdleTicks * 10)
                .arg(f.screenCompares)
                .arg(f.exits)
-               .arg(f.maxExitMs, 0, 'f', 0);
+               .arg(f.maxExitMs, 0, 'f', 0)
+               .arg(f.missedQuits);
     for (const QString& failure : monkey.failures())
         out << "FAILED " << failure << "\n";
     out << (ok ? "no failures\n" : "");

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "app/x11_screen.h"
+#include "channel.h"
 #include "checks.h"
 #include "desktop.h"
 
@@ -25,6 +26,7 @@ bool Program::start(const QString& path, const QProcessEnvironment& extra) {
     proc_.setReadChannel(QProcess::StandardOutput);
     errors_.clear();
     replies_.clear();
+    closed_ = false;
     proc_.start(path, {});
     return proc_.waitForStarted(10000);
 }
@@ -55,7 +57,7 @@ QByteArray Program::request(const QByteArray& what, int timeoutMs) {
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0 || !running()) return {};
         proc_.waitForReadyRead(static_cast<int>(left));
-        replies_ += proc_.readAllStandardOutput();
+        readOutput();
     }
 }
 
@@ -82,6 +84,24 @@ void Program::pause(int ms) {
     while (running() && clock.elapsed() < ms)
         proc_.waitForFinished(static_cast<int>(ms - clock.elapsed()));
     if (clock.elapsed() < ms) QThread::msleep(static_cast<unsigned long>(ms - clock.elapsed()));
+}
+
+void Program::readOutput() {
+    replies_ += proc_.readAllStandardOutput();
+    static const QByteArray told = closingLine + QByteArray("\n");
+    for (qsizetype at = 0; (at = replies_.indexOf(told, at)) >= 0;) {
+        if (at == 0 || replies_[at - 1] == '\n') {
+            closed_ = true;
+            replies_.remove(at, told.size());
+        } else {
+            ++at;
+        }
+    }
+}
+
+bool Program::closed() {
+    readOutput();
+    return closed_;
 }
 
 const QString& Program::errors() {

@@ -35,6 +35,9 @@ class Program {
 
     // Waits, keeping the program's output flowing; returns early if it ends.
     void pause(int ms);
+    // Whether its main window has been closed (by Quit or the close box), as
+    // the program itself tells.
+    bool closed();
     // All it has written on stderr so far.
     const QString& errors();
     // CPU time it has used so far, in clock ticks (10 ms); its resident memory in kB.
@@ -44,8 +47,13 @@ class Program {
     void kill();
 
   private:
+    // Takes in what it has written on stdout, setting aside the line that
+    // tells of the window's closing.
+    void readOutput();
+
     QProcess proc_;
     QByteArray replies_;
+    bool closed_ = false;
     QString errors_;
     std::unique_ptr<QTemporaryDir> runtimeDir_;
 };
