@@ -497,7 +497,7 @@ bool Monkey::awaitOptions(bool visible) {
 // ---- The mix ----
 
 void Monkey::act() {
-    if (!refresh()) return;
+    if (!refresh()) return step("check"); // it ended, or hangs: the check says which
     // "File" holds only Quit, where Return or a click would end the session:
     // it is closed again before anything else.
     if (st_["menus"].toObject()["popup"].toObject()["title"].toString() == "File") {
