@@ -677,7 +677,14 @@ void Monkey::useMenu() {
         else
             tap({"Escape"});
     } else {
-        click(pointIn(rectFrom(st_["surface"])), 1);
+        // Away from the menu, which may hang over the picture.
+        QRect menu;
+        for (const QJsonValue& v : items)
+            menu |= rectFrom(v.toObject()["rect"]).adjusted(-6, -6, 6, 6);
+        QPoint away = pointIn(rectFrom(st_["surface"]));
+        for (int i = 0; i < 20 && menu.contains(away); ++i)
+            away = pointIn(rectFrom(st_["surface"]));
+        if (!menu.contains(away)) click(away, 1);
     }
 }
 
