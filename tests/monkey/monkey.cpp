@@ -497,7 +497,11 @@ bool Monkey::awaitOptions(bool visible) {
 // ---- The mix ----
 
 void Monkey::act() {
-    if (!refresh()) return step("check"); // it ended, or hangs: the check says which
+    if (!refresh()) {
+        // It hangs (the check says so), or it ended (the loop's next turn sees to that).
+        if (prog_.running()) step("check");
+        return;
+    }
     // "File" holds only Quit, where Return or a click would end the session:
     // it is closed again before anything else.
     if (st_["menus"].toObject()["popup"].toObject()["title"].toString() == "File") {
