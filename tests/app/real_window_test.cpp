@@ -308,7 +308,7 @@ class RealWindowTest : public QObject {
         if (options)
             pressKey("Escape");
         else
-            sendCloseRequest(box.id);
+            closeWindow(box.id);
         QVERIFY(waitFor([&] { return !isViewable(box.id); }));
     }
 
@@ -339,7 +339,7 @@ class RealWindowTest : public QObject {
     }
 
     void closesByTheCloseBox() {
-        sendCloseRequest(win.id);
+        closeWindow(win.id);
         QVERIFY2(program.waitForFinished(15000), "the program did not end after its close box");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         const QString said = report();

@@ -4,32 +4,49 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-
+#include <chrono>
+#include <initializer_list>
+#include <poll.h>
 #include <vector>
 
 namespace kavelo::testing {
 namespace {
 
 Display* display;
+// A second connection that listens to the root window for the answers to pings.
+Display* listener;
+long pingStamp = 1;
 
 // A window may go away while we look at it; that is no reason to stop.
 int ignoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+Atom atom(const char* name) {
+    return XInternAtom(display, name, False);
+}
+
 // A client message about a window, sent to it or to the window manager.
 constexpr long toWindowManager = SubstructureRedirectMask | SubstructureNotifyMask;
-void tell(Window to, Window about, long mask, const char* type, long value) {
+void tell(Window to, Window about, long mask, const char* type, std::initializer_list<long> data) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = about;
-    ev.xclient.message_type = XInternAtom(display, type, False);
+    ev.xclient.message_type = atom(type);
     ev.xclient.format = 32;
-    ev.xclient.data.l[0] = value;
-    ev.xclient.data.l[1] = CurrentTime;
+    int i = 0;
+    for (long d : data)
+        ev.xclient.data.l[i++] = d;
     XSendEvent(display, to, False, mask, &ev);
-    XFlush(display);
+    XSync(display, False);
 }
+
+// A request to the window manager about one of its clients.
+void askWindowManager(Window about, const char* type, std::initializer_list<long> data) {
+    tell(DefaultRootWindow(display), about, toWindowManager, type, data);
+}
+
+constexpr long fromPager = 2; // the request comes from a task bar: the user's own choice
 
 std::string textProperty(Window w, const char* name) {
     const Atom prop = XInternAtom(display, name, False);
@@ -74,13 +91,23 @@ int maskShift(unsigned long mask) {
 
 bool openScreen() {
     display = XOpenDisplay(nullptr);
-    if (display) XSetErrorHandler(ignoreErrors);
-    return display != nullptr;
+    listener = XOpenDisplay(nullptr);
+    int event, error, major, minor;
+    if (!display || !listener || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        closeScreen();
+        return false;
+    }
+    XSetErrorHandler(ignoreErrors);
+    // The answer to a ping goes to the root window for whoever listens to its structure.
+    XSelectInput(listener, DefaultRootWindow(listener), StructureNotifyMask);
+    XSync(listener, False);
+    return true;
 }
 
 void closeScreen() {
     if (display) XCloseDisplay(display);
-    display = nullptr;
+    if (listener) XCloseDisplay(listener);
+    display = listener = nullptr;
 }
 
 WindowPlace findWindow(const std::string& title) {
@@ -140,11 +167,6 @@ void releaseButton(int button) {
     XSync(display, False);
 }
 
-void sendCloseRequest(unsigned long window) {
-    tell(window, window, NoEventMask, "WM_PROTOCOLS",
-         static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False)));
-}
-
 namespace {
 
 std::vector<long> cardinals(Window w, const char* name) {
@@ -175,12 +197,67 @@ Frame frameOf(unsigned long window) {
 }
 
 void minimise(unsigned long window) {
-    tell(DefaultRootWindow(display), window, toWindowManager, "WM_CHANGE_STATE", IconicState);
+    askWindowManager(window, "WM_CHANGE_STATE", {IconicState});
 }
 
 void activate(unsigned long window) {
-    // From a pager or task bar: the user's own choice.
-    tell(DefaultRootWindow(display), window, toWindowManager, "_NET_ACTIVE_WINDOW", 2);
+    askWindowManager(window, "_NET_ACTIVE_WINDOW", {fromPager, CurrentTime});
+}
+
+void closeWindow(unsigned long window) {
+    askWindowManager(window, "_NET_CLOSE_WINDOW", {CurrentTime, fromPager});
+}
+
+void toggleMaximized(unsigned long window) {
+    constexpr long toggle = 2;
+    askWindowManager(window, "_NET_WM_STATE",
+                     {toggle, static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                      static_cast<long>(atom("_NET_WM_STATE_MAXIMIZED_HORZ")), fromPager});
+}
+
+void resizeWindow(unsigned long window, int width, int height) {
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+}
+
+void moveWindow(unsigned long window, int x, int y) {
+    XMoveWindow(display, window, x, y);
+    XSync(display, False);
+}
+
+double pingWindow(unsigned long window, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    // Whatever the listener heard before this ping is of no interest.
+    XEvent ev;
+    while (XPending(listener))
+        XNextEvent(listener, &ev);
+    const long stamp = ++pingStamp;
+    const Atom protocols = XInternAtom(listener, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(listener, "_NET_WM_PING", False);
+    XEvent out{};
+    out.xclient.type = ClientMessage;
+    out.xclient.window = window;
+    out.xclient.message_type = protocols;
+    out.xclient.format = 32;
+    out.xclient.data.l[0] = static_cast<long>(ping);
+    out.xclient.data.l[1] = stamp;
+    out.xclient.data.l[2] = static_cast<long>(window);
+    const auto start = Clock::now();
+    XSendEvent(listener, window, False, NoEventMask, &out);
+    XFlush(listener);
+    for (;;) {
+        while (XPending(listener)) {
+            XNextEvent(listener, &ev);
+            if (ev.type == ClientMessage && ev.xclient.message_type == protocols &&
+                static_cast<Atom>(ev.xclient.data.l[0]) == ping && ev.xclient.data.l[1] == stamp)
+                return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        const double left =
+            timeoutMs - std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (left <= 0) return -1;
+        pollfd fd{ConnectionNumber(listener), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(left) + 1);
+    }
 }
 
 bool hasKeyboard(unsigned long window) {
@@ -215,11 +292,26 @@ void click(int x, int y, int button) {
     releaseButton(button);
 }
 
+bool sendKey(const std::string& keysym, bool down) {
+    const KeySym sym = XStringToKeysym(keysym.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+    if (!code) return false;
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 void pressKey(const char* name) {
-    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name));
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-    XFlush(display);
+    sendKey(name, true);
+    sendKey(name, false);
+}
+
+bool numLockOn() {
+    Window root, child;
+    int rx, ry, wx, wy;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rx, &ry, &wx, &wy, &mask);
+    return mask & Mod2Mask;
 }
 
 } // namespace kavelo::testing

@@ -1,5 +1,7 @@
-// A look at a real X server's screen, kept apart from the test so that the
-// X headers' macros never meet Qt's.
+// A real X server for the tests that drive the real program: its screen, real
+// input through the XTest extension, and the requests a window manager takes
+// from a task bar or a title bar. Kept apart from the tests so that the X
+// headers' macros never meet Qt's.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,7 @@ struct WindowPlace {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// Connects to $DISPLAY; false if there is no X server.
+// Connects to $DISPLAY; false if there is no X server or it lacks XTest.
 bool openScreen();
 void closeScreen();
 // The mapped top-level window with this title.
@@ -36,9 +38,6 @@ void movePointer(int x, int y);
 void pressButton(int button);
 void releaseButton(int button);
 
-// What a window manager sends when the close box is clicked.
-void sendCloseRequest(unsigned long window);
-
 // Whether a window manager has taken charge of the screen.
 bool windowManagerRunning();
 // The frame the window manager put around a window: left, right, top, bottom.
@@ -46,19 +45,30 @@ struct Frame {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 Frame frameOf(unsigned long window);
-// Asks the window manager to minimise a window, as its minimise button does.
+// What a task bar or a title bar asks of the window manager for a window:
+// minimise it, activate it (which brings it back if it was minimised), close
+// it as the close box does, maximise or restore it, resize and move it.
 void minimise(unsigned long window);
-// Activates a window as a task bar does; the window manager brings it back
-// if it was minimised.
 void activate(unsigned long window);
+void closeWindow(unsigned long window);
+void toggleMaximized(unsigned long window);
+void resizeWindow(unsigned long window, int width, int height);
+void moveWindow(unsigned long window, int x, int y);
+// Asks the window's program whether it is alive (_NET_WM_PING) and waits for
+// its answer: the milliseconds it took, or -1 if none came within timeoutMs.
+double pingWindow(unsigned long window, int timeoutMs);
 // Whether the window is on the screen now; whether it has the keyboard.
 bool isViewable(unsigned long window);
 bool hasKeyboard(unsigned long window);
 // A menu or other popup (a window the manager does not frame) is on the screen.
 bool popupShown();
 // Real input, as from the mouse and the keyboard. Keys are X key names
-// ("Escape", "space", "Next" for PageDown, "Tab").
+// ("Escape", "space", "Next" for PageDown, "Tab", "Control_L", "KP_3").
 void click(int x, int y, int button = 1);
 void pressKey(const char* name);
+// One key pressed or released; false if the keyboard has no such key.
+bool sendKey(const std::string& keysym, bool down);
+// Whether Num Lock is on.
+bool numLockOn();
 
 } // namespace kavelo::testing

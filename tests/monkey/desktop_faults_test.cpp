@@ -11,7 +11,6 @@
 
 #include "app/x11_screen.h"
 #include "checks.h"
-#include "desktop.h"
 #include "session.h"
 #include "support/colors.h"
 
@@ -114,16 +113,13 @@ class DesktopFaultsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY2(openScreen() && openDesktop(), "no X server: run this under xvfb-run");
+        QVERIFY2(openScreen(), "no X server: run this under xvfb-run");
         for (int i = 0; i < 100 && !windowManagerRunning(); ++i)
             QTest::qWait(100);
         QVERIFY2(windowManagerRunning(), "no window manager: run this under on_desktop.sh");
     }
     void cleanup() { program.kill(); }
-    void cleanupTestCase() {
-        closeDesktop();
-        closeScreen();
-    }
+    void cleanupTestCase() { closeScreen(); }
 
     // No sound server to reach: the sounds of an animated search, a break
     // and a Quit are silent, and stderr has one line about it at most.

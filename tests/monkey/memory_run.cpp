@@ -13,7 +13,6 @@
 #include <cstdio>
 
 #include "app/x11_screen.h"
-#include "desktop.h"
 #include "session.h"
 
 using namespace kavelo::testing;
@@ -46,7 +45,7 @@ int main(int argc, char** argv) {
         if (args[i] == "--minutes") minutes = args[i + 1].toDouble();
         if (args[i] == "--every") every = args[i + 1].toDouble();
     }
-    if (program.isEmpty() || !openScreen() || !openDesktop()) {
+    if (program.isEmpty() || !openScreen()) {
         std::fprintf(stderr, "usage: memory_run --program PATH [--minutes N] [--every SECONDS]\n"
                              "(on an X screen with a window manager)\n");
         return 2;
@@ -107,7 +106,6 @@ int main(int argc, char** argv) {
     out.flush();
     tap(p, {"Control_L", "c"});
     p.kill();
-    closeDesktop();
     closeScreen();
     return 0;
 }

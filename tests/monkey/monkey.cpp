@@ -27,7 +27,6 @@
 
 #include "app/x11_screen.h"
 #include "checks.h"
-#include "desktop.h"
 #include "session.h"
 
 using namespace kavelo::testing;
@@ -193,8 +192,8 @@ void Monkey::perform(const QString& line) {
                verb == "resize" || verb == "moveto") {
         const unsigned long win = windowOf(w.value(1));
         if (!win) return;
-        if (verb == "iconify") iconifyWindow(win);
-        if (verb == "activate") activateWindow(win);
+        if (verb == "iconify") minimise(win);
+        if (verb == "activate") activate(win);
         if (verb == "close") closeWindow(win), exitClock_.start();
         if (verb == "maximize") toggleMaximized(win);
         if (verb == "resize") resizeWindow(win, arg(2), arg(3));
@@ -914,7 +913,7 @@ int main(int argc, char** argv) {
                              "[--replay LOG]\n");
         return 2;
     }
-    if (!openScreen() || !openDesktop()) {
+    if (!openScreen()) {
         std::fprintf(stderr, "monkey: no X server with XTest on $DISPLAY\n");
         return 2;
     }
@@ -960,7 +959,6 @@ int main(int argc, char** argv) {
         out << "FAILED " << failure << "\n";
     out << (ok ? "no failures\n" : "");
     out.flush();
-    closeDesktop();
     closeScreen();
     return ok ? 0 : 1;
 }

@@ -9,7 +9,6 @@
 #include "app/x11_screen.h"
 #include "channel.h"
 #include "checks.h"
-#include "desktop.h"
 
 namespace kavelo::testing {
 
