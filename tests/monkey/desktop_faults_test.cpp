@@ -22,18 +22,6 @@ bool searching(const QJsonObject& s) {
     return s["busy"].toBool();
 }
 
-// The menu item File > Quit, by real clicks. The clock starts at the click on Quit.
-void quit(Program& p, QElapsedTimer& clock, double scale = 1) {
-    const QJsonObject s = p.state();
-    clickAt(p, rectFrom(s["menus"].toObject()["titles"].toArray()[1].toObject()["rect"]).center() *
-                   scale);
-    const QJsonObject open = waitFor(
-        p, [](const QJsonObject& now) { return now["menus"].toObject().contains("popup"); });
-    const QJsonArray items = open["menus"].toObject()["popup"].toObject()["items"].toArray();
-    clock.start();
-    if (!items.isEmpty()) clickAt(p, rectFrom(items[0].toObject()["rect"]).center() * scale);
-}
-
 QString endedHow(QProcess& p) {
     return p.exitStatus() == QProcess::CrashExit ? "killed by a signal"
                                                  : QString("exit status %1").arg(p.exitCode());
@@ -101,7 +89,7 @@ class DesktopFaultsTest : public QObject {
     // Quit, then the program ends with status 0 within a second.
     void quitAndEnd(double scale = 1) {
         QElapsedTimer clock;
-        quit(program, clock, scale);
+        QVERIFY(chooseMenuItem(program, "File", "Quit", scale, &clock));
         QProcess& p = program.process();
         if (p.state() != QProcess::NotRunning && !p.waitForFinished(5000))
             QFAIL(qPrintable("it did not end after Quit" + stacksOf(program.pid()) +
@@ -173,16 +161,7 @@ class DesktopFaultsTest : public QObject {
         QVERIFY2(wrong.isEmpty(), qPrintable("options: " + wrong));
         tap(program, {"Escape"});
 
-        clickAt(program,
-                rectFrom(s["menus"].toObject()["titles"].toArray()[0].toObject()["rect"]).center());
-        s = waitFor(program, [](const QJsonObject& now) {
-            return now["menus"].toObject().contains("popup");
-        });
-        clickAt(
-            program,
-            rectFrom(
-                s["menus"].toObject()["popup"].toObject()["items"].toArray()[0].toObject()["rect"])
-                .center());
+        QVERIFY(chooseMenuItem(program, "About", "Kavelo..."));
         s = waitFor(program, [](const QJsonObject& now) {
             return windowIn(now, "about")["active"].toBool();
         });

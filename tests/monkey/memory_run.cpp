@@ -1,8 +1,8 @@
-// The program's memory over a long animated search: Animation on with no
-// wait, Pause off and sound on, every trial placement drawn and erased, for
-// as many minutes as asked. Samples the resident size every few seconds and
-// prints them, with the growth after the first minute. A measurement, run by
-// hand (scripts/memory-run), not a test.
+// The program's memory over long animated searches: Animation on with no
+// wait, Pause off and sound on, every trial placement drawn and erased, one
+// whole search after another, for as many minutes as asked. Samples the resident size every few
+// seconds and prints them, with the growth after the first minute. A measurement, run by hand
+// (scripts/memory-run), not a test.
 //
 //   memory_run --program PATH [--minutes N] [--every SECONDS]
 #include <QCoreApplication>
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     out.flush();
     std::vector<std::pair<double, double>> settled; // after the first minute
     long first = 0, last = 0, most = 0;
+    int searches = 1;
     QElapsedTimer clock;
     clock.start();
     while (static_cast<double>(clock.elapsed()) < minutes * 60000 && p.running()) {
@@ -87,8 +88,15 @@ int main(int argc, char** argv) {
                    .arg(s["answerCount"].toInt(), 8);
         out.flush();
         if (!s["busy"].toBool()) {
-            out << "the search is no longer running\n";
-            break;
+            // At wait 0 a whole animated search takes a minute or two: once it
+            // is complete, reset and solve again.
+            constexpr int complete = 2;
+            if (s["solveState"].toInt() != complete || !chooseMenuItem(p, "Puzzle", "reset")) {
+                out << "the search stopped before it was complete\n";
+                break;
+            }
+            tap(p, {"Return"});
+            ++searches;
         }
         if (minute >= 1) {
             if (settled.empty()) first = kb;
@@ -97,8 +105,9 @@ int main(int argc, char** argv) {
         last = kb;
         most = std::max(most, kb);
     }
-    out << QString("after the first minute: %1 kB, at the end: %2 kB, largest %3 kB, "
-                   "trend %4 kB a minute\n")
+    out << QString("%1 searches begun; after the first minute: %2 kB, at the end: %3 kB, "
+                   "largest %4 kB, trend %5 kB a minute\n")
+               .arg(searches)
                .arg(first)
                .arg(last)
                .arg(most)

@@ -167,6 +167,32 @@ void tap(Program& p, std::initializer_list<const char*> chord) {
     p.pause(60);
 }
 
+namespace {
+
+QRect textRect(const QJsonArray& entries, const QString& text) {
+    for (const QJsonValue& v : entries)
+        if (v.toObject()["text"].toString() == text) return rectFrom(v.toObject()["rect"]);
+    return {};
+}
+
+} // namespace
+
+bool chooseMenuItem(Program& p, const QString& title, const QString& item, double scale,
+                    QElapsedTimer* clock) {
+    const QRect titleRect = textRect(p.state()["menus"].toObject()["titles"].toArray(), title);
+    if (titleRect.isEmpty()) return false;
+    clickAt(p, titleRect.center() * scale);
+    const QJsonObject open = waitFor(p, [&](const QJsonObject& now) {
+        return now["menus"].toObject()["popup"].toObject()["title"].toString() == title;
+    });
+    const QRect itemRect =
+        textRect(open["menus"].toObject()["popup"].toObject()["items"].toArray(), item);
+    if (itemRect.isEmpty()) return false;
+    if (clock) clock->start();
+    clickAt(p, itemRect.center() * scale);
+    return true;
+}
+
 QJsonObject waitFor(Program& p, const std::function<bool(const QJsonObject&)>& ok, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();

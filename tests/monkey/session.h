@@ -3,6 +3,7 @@
 // its inspection channel (inspector.cpp).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QProcess>
@@ -69,6 +70,13 @@ QRect rectAt(const QJsonObject& state, std::initializer_list<const char*> path);
 // Real input in screen pixels, each with a moment for the program to take it.
 void clickAt(Program& p, QPoint at, int button = 1);
 void tap(Program& p, std::initializer_list<const char*> chord);
+
+// Opens the menu of that title and clicks the item with that text, by real
+// clicks (`scale`: the screen's pixels per window pixel). The clock, if
+// given, starts at the click on the item. False if the menu or the item
+// did not show.
+bool chooseMenuItem(Program& p, const QString& title, const QString& item, double scale = 1,
+                    QElapsedTimer* clock = nullptr);
 
 // Waits until the program's state satisfies `ok`; returns the last state seen.
 QJsonObject waitFor(Program& p, const std::function<bool(const QJsonObject&)>& ok,
