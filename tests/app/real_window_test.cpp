@@ -341,8 +341,8 @@ class RealWindowTest : public QObject {
     void closesByTheCloseBox() {
         closeWindow(win.id);
         QVERIFY2(program.waitForFinished(15000), "the program did not end after its close box");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         const QString said = report();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable("a crash\n" + said));
         QVERIFY2(program.exitCode() == 0,
                  qPrintable(QString("exit status %1\n").arg(program.exitCode()) + said));
         QVERIFY2(!said.contains("QEventLoop"), qPrintable(said));
