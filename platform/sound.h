@@ -8,7 +8,8 @@ namespace kavelo {
 
 // Starts playing the named wave file and returns at once. A sound that is
 // still playing starts again from its beginning. Without an audio device
-// nothing is heard, and one line on stderr says so at the first sound.
+// nothing is heard, and one line on stderr says so, once: when the sounds are
+// loaded at start-up, or at the first sound.
 void playSound(const char* name);
 
 // Loads the named wave files now, so that playing them later loads nothing.

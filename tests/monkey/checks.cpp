@@ -4,12 +4,11 @@
 #include <QRegularExpression>
 
 #include "core/catalog.h"
+#include "core/search.h"
 #include "support/colors.h"
 
 namespace kavelo::testing {
 namespace {
-
-constexpr int stFresh = 0, stFound = 1, stComplete = 2, stBroken = 3;
 
 QList<int> intsOf(const QJsonValue& v) {
     QList<int> out;

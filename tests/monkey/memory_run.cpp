@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/x11_screen.h"
+#include "core/search.h"
 #include "session.h"
 
 using namespace kavelo::testing;
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
         if (!s["busy"].toBool()) {
             // At wait 0 a whole animated search takes a minute or two: once it
             // is complete, reset and solve again.
-            constexpr int complete = 2;
-            if (s["solveState"].toInt() != complete || !chooseMenuItem(p, "Puzzle", "reset")) {
+            if (s["solveState"].toInt() != kavelo::stComplete ||
+                !chooseMenuItem(p, "Puzzle", "reset")) {
                 out << "the search stopped before it was complete\n";
                 break;
             }
