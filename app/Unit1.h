@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the drawing surface with the board, the title panel, the
 // Solve button and the menu. Its handlers forward to the puzzle core.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data window: the board cells and the two search stacks as numbers.
 // Nothing in the interface shows it; it is there for looking under the hood.
 #pragma once

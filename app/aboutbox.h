@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: the program's name and version. Modeless; it has nothing
 // to do but be looked at and closed with its close box.
 #pragma once

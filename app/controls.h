@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers the program's windows share for making and showing controls.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog: Animation, Pause, sound, the wait and whether the Solve
 // button stays put. Modeless, so the main window and a running search go on
 // beside it; the search reads the settings afresh at each use, so whatever

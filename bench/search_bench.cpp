@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full search from the empty board with no window attached: every tiling
 // counted, nothing drawn. The fast engine (what searchNext runs with
 // Animation off: quietly, with a message pump as in the window, one call per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing run of the real main window, with the plain search as the yardstick
 // in the same binary:
 // - one Pause-off Solve through every tiling, each one drawn, against one

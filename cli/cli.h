@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless front end: parses the command line and drives the Solve
 // command, printing counts and solutions as text.
 #pragma once

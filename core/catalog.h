@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve five-cell pieces, their 63 orientations, the board and the
 // small operations on it. Plain data and integer work; no window here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's fast engine: the same placements as the plain steps, in the
 // same order, found on a 60-bit picture of the board. Used by searchNext only.
 #pragma once

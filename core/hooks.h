@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's only way out to a window. The app fills these in at start-up;
 // each one left empty does nothing, and the search gives the same results.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resumable depth-first search over the free cells of the board, and the
 // reset that rebuilds its state from the pieces the user fixed.
 #pragma once

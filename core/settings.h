@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five user settings. They live for the run only; every reader reads them
 // afresh at each use, so a change takes effect at once, even mid-search.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Solve command and the small commands that steer it (Break, Ctrl+C,
 // reset, Quit). The window's handlers only forward here; everything they show
 // goes out through the hooks.

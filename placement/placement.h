@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving pieces by hand: dragging a piece's outline across the surface,
 // snapping it to the grid, deciding whether it is fixed on the board, turning
 // it by a double-click, and dragging the Solve button to another place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A solid brush: a colour to fill with. Colours in the program are written as
 // 0x00BBGGRR (blue in the high byte), the way the window's colour is given.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick counter and the message pump: how the long search on the one
 // thread keeps the window alive.
 #pragma once

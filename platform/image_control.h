@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: a widget that owns an off-screen bitmap, made on first
 // use at the widget's size and kept for the whole run. All painting goes to
 // the bitmap; the screen shows it when the widget repaints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells what the mouse does on a control that has its own handling of it (a
 // push button), in the control's own coordinates, without taking anything
 // from the control: the button still works as a button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A set of pixels, as the scene uses them: pieces, the board, the frame.
 // Value type over QRegion; rectangles and polygons exclude their right and
 // bottom edges, so shapes that only share an edge share no pixel.

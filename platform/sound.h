@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two sound effects: wave files embedded in the program, played by their
 // bare names ("click.wav", "restart.wav") without waiting for them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame the window manager puts around a top-level window, asked for
 // before the window is first shown, so that it can be placed frame and all.
 #pragma once

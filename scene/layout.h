@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's geometry in pixels, the regions and brushes made once at
 // start-up, and the first places of the twelve pieces in the tray.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outline regions of the 63 orientations, traced once at start-up as
 // clockwise rectilinear polygons around their five cells.
 #pragma once

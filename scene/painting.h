@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every operation that paints the scene onto the drawing surface. Only
 // animPut, animTake, showSolution and redrawBoard put the result on the
 // screen; the others leave the repaint to their callers.

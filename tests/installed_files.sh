@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts down, installed into a scratch prefix and looked
 # at with the checkers Debian has for them, where they are installed: the
 # manual page with man-db's lexgrog and man --warnings, the AppStream metainfo

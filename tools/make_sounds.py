@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generate Kavelo's two sound effects as 16-bit PCM mono 44100 Hz wave files.
 
     python3 tools/make_sounds.py [outdir]

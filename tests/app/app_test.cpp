@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the program builds it: what it shows when it opens, and
 // what Solve, Break, the break keys, reset, the title switch, Quit and the
 // close box do, driven by real clicks and keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the About box and the options dialog, made as the
 // program makes them, for the suites that drive them; and a recorder of the
 // sounds a search plays.

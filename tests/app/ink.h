@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a control's own pixels land on the screen, to check that its text
 // fits where the form places it.
 #pragma once

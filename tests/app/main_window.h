@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the program opens it, for the window's test suites.
 #pragma once
 

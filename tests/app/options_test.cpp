@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog, driven through the main window as the program builds
 // it: the menu, the drawing surface, real clicks and keys, and a running search.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving pieces in the main window with the mouse, delivered through the
 // window as the window system delivers it: the Solve that follows fills only
 // the rest of the board, as the command line does for the same arrangement.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a virtual X screen with a window manager, looked at and
 // driven as a person would: it opens on the first solution in the middle of
 // the screen, its texts stay inside their frames, the menus, the track bar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects: what a search plays, and the real sound path.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real X server for the tests that drive the real program: its screen, real
 // input through the XTest extension, and the requests a window manager takes
 // from a task bar or a title bar. Kept apart from the tests so that the X

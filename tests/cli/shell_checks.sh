@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kavelo-cli run from a shell, the way a person or a script runs it: its exit
 # status and what it says on stderr on bad usage, when its output cannot be
 # written, and when Ctrl+C stops it on a terminal.

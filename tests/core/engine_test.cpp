@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast engine against the plain steps, side by side: on random fixed
 // arrangements, with break requests, Animation switched on and off and a
 // message pump set at random moments, both must call the same hooks in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clean puzzle for every test: empty board, default settings, every piece
 // free in its first orientation, and no window hooks.
 #pragma once

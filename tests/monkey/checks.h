@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The promises the program keeps whatever input it gets, checked on what its
 // inspection channel reports (see inspector.cpp) and on its pictures. Each
 // check returns what is wrong, one line per fault; empty means all is well.

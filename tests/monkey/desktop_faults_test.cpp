@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a real desktop does to the program that a test screen normally does
 // not: no audio device, none of the fonts the window asks for, a screen
 // smaller than the window, a scale factor of 2, and the signals that stop,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window into the running program for the monkey test. Linked with the
 // program's own main() into kavelo_inspectable, never into kavelo: it answers
 // one-line requests on standard input with one line on standard output.

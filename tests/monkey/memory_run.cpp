@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's memory over long animated searches: Animation on with no
 // wait, Pause off and sound on, every trial placement drawn and erased, one
 // whole search after another, for as many minutes as asked. Samples the resident size every few

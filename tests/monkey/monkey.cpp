@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey: drives the real program on an X screen managed by openbox with a
 // reproducible random mix of real input, and checks between bursts that the
 // program keeps its promises (checks.h), answers at once while it searches,

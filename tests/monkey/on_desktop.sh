@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a virtual X screen of its own, WIDTHxHEIGHT pixels, with
 # openbox managing the windows, so that focus, minimising and the close box
 # behave as on a desktop; then ends both and passes on the command's status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under test as the monkey and the desktop tests run it:
 // kavelo_inspectable on the X screen of $DISPLAY, asked about itself through
 // its inspection channel (inspector.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving pieces by hand, without a mouse: the handlers are called as the
 // window calls them, on a scene laid out as the window lays it out.
 #include <QtTest>

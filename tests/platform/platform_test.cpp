@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Regions and the drawing surface: the pixel sets the scene is built from,
 // and what filling, framing and exclusive-or do to the bitmap.
 #include <QtTest>

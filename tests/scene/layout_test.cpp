@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's geometry: board, frame and tray places, and the cleared surface.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 63 outline regions: traced once, each covering exactly its five cells.
 #include <QtTest>
 

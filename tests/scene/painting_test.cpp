@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting on the surface: solutions, trial placements, repairs after an
 // erased piece, clearing the board, and the wait that keeps the window alive.
 #include <QtTest>

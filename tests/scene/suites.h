@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene's test suites, run one after the other by one program.
 #pragma once
 

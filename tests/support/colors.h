@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours a person sees in the scene, written out here rather than taken
 // from the program, so that a test of a colour can fail.
 #pragma once

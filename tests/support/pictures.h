@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing pictures pixel by pixel, with a readable failure.
 #pragma once
 

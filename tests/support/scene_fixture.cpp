@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scene_fixture.h"
 
 #include "core/hooks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scene on a surface of the window's size, built as the main window builds
 // it, and helpers that work out shapes and paint pieces independently of the
 // painting code under test.
