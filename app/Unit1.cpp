@@ -15,6 +15,7 @@
 
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "app/options.h"
@@ -36,17 +37,6 @@ namespace kavelo {
 TForm1* Form1;
 
 namespace {
-
-QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, const QFont& font,
-                  const QColor& color) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(place);
-    l->setFont(font);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 // Qt's key codes as the virtual-key codes the break keys are known by.
 std::uint16_t virtualKeyOf(int qtKey, Qt::KeyboardModifiers mods) {
@@ -74,6 +64,7 @@ void showAnswer() {
     answer.late->stop();
     Form1->Label2->setText(QString::fromLatin1(answer.text));
     Form1->Label2->adjustSize();
+    describeBoard();
 }
 
 void setAnswerText(const char* text) {
@@ -96,6 +87,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setPalette(pal);
     setFont(windowFont(12));
     createControls();
+    makeAccessible(this);
     createMenu();
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
     // Key preview: the window sees every key before the focused control does.
@@ -114,6 +106,12 @@ void TForm1::createControls() {
     Image1->setAutoFillBackground(false);
     setCentralWidget(Image1);
     Image1->resize(clientWidth, clientHeight);
+    // The texts on the form's own colours (the light green window, the silver
+    // panel) are drawn in the form's own text colour, whatever the desktop's
+    // theme: its window-text colour could be light.
+    QPalette ink = Image1->palette();
+    ink.setColor(QPalette::WindowText, Qt::black);
+    Image1->setPalette(ink);
 
     getSolutionBtn = placeControl<QPushButton>(Image1, "Solve", QRect(330, 107, 75, 25));
     getSolutionBtn->setDefault(true);
@@ -135,11 +133,8 @@ void TForm1::createControls() {
     Label4 = makeLabel(Panel1, "Kavelo", QRect(35, 11, 180, 37), titleFont(), Qt::white);
     Label1 = makeLabel(Panel1, "AnswerNo.", QRect(269, 17, 69, 15), windowFont(15), Qt::black);
     Label3 = makeLabel(Panel1, "Kavelo", QRect(32, 10, 181, 37), titleFont(), Qt::black);
-    Label5 =
-        makeLabel(Panel1, QString("ver %1  a pentomino tiling solver").arg(kaveloVersion),
-                  QRect(43, 46, 123, 12), windowFont(12), palette().color(QPalette::WindowText));
-    for (QLabel* l : {Label2, Label4, Label1, Label3, Label5})
-        l->adjustSize();
+    Label5 = makeLabel(Panel1, QString("ver %1  a pentomino tiling solver").arg(kaveloVersion),
+                       QRect(43, 46, 123, 12), windowFont(12));
     // One lowered line: shadow along the top and left, highlight along the
     // bottom and right.
     Bevel1 = new QFrame(Panel1);
@@ -253,6 +248,7 @@ void TForm1::getSolutionBtnClick() {
     solveCommand();
     if (answer.waiting) showAnswer();
     Image1->setFrameLimited(false);
+    describeBoard();
 }
 void TForm1::Break1Click() {
     breakCommand();

@@ -13,22 +13,6 @@ namespace kavelo {
 
 TAboutForm* AboutForm;
 
-namespace {
-
-// A label at its place, as wide as its text but no narrower than the width
-// the box was laid out for, with the text in the middle of that width.
-QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, const QFont& font) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(font);
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    l->move(place.topLeft());
-    l->adjustSize();
-    if (l->width() < place.width()) l->resize(place.width(), l->height());
-    return l;
-}
-
-} // namespace
-
 // A fixed-size dialog frame with a close box and nothing else on its title bar.
 TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -38,11 +22,15 @@ TAboutForm::TAboutForm(QWidget* parent)
     setFont(windowFont(12));
     setFixedSize(300, 112);
 
-    Label1 = makeLabel(this, "Kavelo", QRect(89, 20, 113, 23), windowFont(20));
-    Label2 = makeLabel(this, QString("version ") + kaveloVersion, QRect(99, 50, 63, 12), font());
-    Label3 =
-        makeLabel(this, "Copyright (c) 2026 the Kavelo developers", QRect(22, 71, 237, 12), font());
-    Label4 = makeLabel(this, "Kavelo project repository", QRect(66, 89, 128, 12), font());
+    // Each line in the middle of the width the box was laid out for, in the
+    // box's own (the desktop's) colours.
+    const auto line = [this](const QString& text, QRect place, const QFont& font) {
+        return makeLabel(this, text, place, font, std::nullopt, true);
+    };
+    Label1 = line("Kavelo", QRect(89, 20, 113, 23), windowFont(20));
+    Label2 = line(QString("version ") + kaveloVersion, QRect(99, 50, 63, 12), font());
+    Label3 = line("Copyright (c) 2026 the Kavelo developers", QRect(22, 71, 237, 12), font());
+    Label4 = line("Kavelo project repository", QRect(66, 89, 128, 12), font());
 }
 
 TAboutForm::~TAboutForm() {

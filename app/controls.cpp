@@ -2,6 +2,7 @@
 #include "app/controls.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 
 #include "platform/window_frame.h"
@@ -16,6 +17,22 @@ QMargins frameMarginsOf(const QWidget* w) {
 }
 
 } // namespace
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, const QFont& font,
+                  std::optional<QColor> ink, bool centred) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(font);
+    if (ink) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, *ink);
+        l->setPalette(pal);
+    }
+    if (centred) l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    l->move(place.topLeft());
+    l->adjustSize();
+    if (centred && l->width() < place.width()) l->resize(place.width(), l->height());
+    return l;
+}
 
 void centreOnScreen(QWidget* w) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <type_traits>
+
+class QLabel;
 
 namespace kavelo {
 
@@ -21,6 +26,14 @@ template <class Control> Control* placeControl(QWidget* parent, const QString& t
     c->setGeometry(place);
     return c;
 }
+
+// A label at its place that takes the size of its text, in the given font.
+// ink: the colour of its own the form gives the text; without it the text has
+// the colour of the surface it stands on (its parent's window text).
+// centred: the label is no narrower than the width the form was laid out for,
+// with the text in the middle of that width.
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect place, const QFont& font,
+                  std::optional<QColor> ink = std::nullopt, bool centred = false);
 
 // Puts a top-level window, frame and all, in the middle of its screen's work
 // area. Before the window system has framed it the first time, the window

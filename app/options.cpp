@@ -23,17 +23,6 @@ namespace kavelo {
 
 ToptionDlg* optionDlg;
 
-namespace {
-
-QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top) {
-    auto* l = new QLabel(text, parent);
-    l->move(left, top);
-    l->adjustSize(); // a label takes the size of its text
-    return l;
-}
-
-} // namespace
-
 // A fixed-size dialog frame with a caption and no buttons on it at all: no
 // close box, no system menu. OK and Cancel are the only ways out.
 ToptionDlg::ToptionDlg(QWidget* parent)
@@ -48,9 +37,9 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     Bevel1->setGeometry(12, 8, 292, 158);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken); // an etched, lowered frame
     Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Label1 = makeLabel(this, "wait", 96, 117);
-    Label2 = makeLabel(this, "Min", 135, 147);
-    Label3 = makeLabel(this, "Max", 265, 147);
+    Label1 = makeLabel(this, "wait", QRect(96, 117, 21, 12), font());
+    Label2 = makeLabel(this, "Min", QRect(135, 147, 18, 12), font());
+    Label3 = makeLabel(this, "Max", QRect(265, 147, 21, 12), font());
 
     OKBtn = placeControl<QPushButton>(this, "OK", QRect(208, 178, 74, 24));
     OKBtn->setDefault(true);
@@ -67,6 +56,7 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     waitTrkBar->setTickPosition(QSlider::TicksBelow);
     waitTrkBar->setValue(0); // the real position comes with each activation
     waitTrkBar->installEventFilter(this);
+    Label1->setBuddy(waitTrkBar); // a screen reader names the bar after its caption
 
     PauseChBox = placeControl<QCheckBox>(this, "Pause", QRect(34, 35, 61, 17));
     solBtnFixed = placeControl<QCheckBox>(this, "Solve.Button.Fixed", QRect(156, 76, 124, 17));

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader finds in the main window: the board by name, with a
+// description of what the picture shows; the count with its caption; none of
+// the controls nobody sees.
+#pragma once
+
+class QWidget;
+
+namespace kavelo {
+
+class TForm1;
+
+// Names the main window's controls for screen readers, keeps the invisible
+// ones and the title's shadow out of their view, and follows the mouse on
+// the board. Called once the controls exist.
+void makeAccessible(TForm1* form);
+
+// Says again what the board shows (the tiling and its count, the pieces fixed
+// by hand, the piece being dragged) and what the count label reads, after
+// either may have changed. Only a change reaches the screen reader.
+void describeBoard();
+
+} // namespace kavelo
