@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 
@@ -49,8 +50,9 @@ class AccessibilityTest : public FormsTest {
     void treeHoldsWhatIsSeen() {
         QList<QObject*> found;
         walk(ifaceOf(form), found);
+        // (The menu bar's menus are listed closed under their titles, as Qt lists them.)
         for (QObject* o : found)
-            if (auto* w = qobject_cast<QWidget*>(o))
+            if (auto* w = qobject_cast<QWidget*>(o); w && !qobject_cast<QMenu*>(w))
                 QVERIFY2(w->isVisible(), qPrintable(w->metaObject()->className()));
         for (QWidget* unseen :
              {static_cast<QWidget*>(form->showData), static_cast<QWidget*>(form->initKavState),

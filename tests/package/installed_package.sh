@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, installed into scratch roots:
-#   installed_package.sh runs DEB VERSION     (under an X server: xvfb-run)
+#   installed_package.sh runs DEB VERSION     (on an X screen: on_desktop.sh)
 #     unpacked as dpkg does (dpkg -x): the programs are in /usr/games, the
 #     command-line solver counts every tiling, the window opens, the manual
 #     pages read, the menu entry names a program and an icon that are there,
