@@ -10,8 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
-#include <chrono>
 
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
@@ -26,6 +24,7 @@
 #include "core/solve.h"
 #include "placement/placement.h"
 #include "platform/events.h"
+#include "platform/frame_gate.h"
 #include "platform/image_control.h"
 #include "platform/mouse_relay.h"
 #include "platform/sound.h"
@@ -53,15 +52,11 @@ std::uint16_t virtualKeyOf(int qtKey, Qt::KeyboardModifiers mods) {
 // once when the search stops.
 struct AnswerLabel {
     char text[32] = "";
-    bool waiting = false;
-    std::chrono::steady_clock::time_point shown;
-    QTimer* late = nullptr;
+    FrameGate* gate = nullptr;
 } answer;
 
 void showAnswer() {
-    answer.waiting = false;
-    answer.shown = std::chrono::steady_clock::now();
-    answer.late->stop();
+    answer.gate->shown();
     Form1->Label2->setText(QString::fromLatin1(answer.text));
     Form1->Label2->adjustSize();
     describeBoard();
@@ -69,12 +64,8 @@ void showAnswer() {
 
 void setAnswerText(const char* text) {
     qstrncpy(answer.text, text, sizeof answer.text);
-    const auto early =
-        Form1->Image1->frameTime() - (std::chrono::steady_clock::now() - answer.shown);
-    if (!Form1->Image1->frameLimited() || early <= early.zero()) return showAnswer();
-    answer.waiting = true;
-    if (!answer.late->isActive())
-        answer.late->start(std::chrono::ceil<std::chrono::milliseconds>(early));
+    if (!Form1->Image1->frameLimited() || answer.gate->open(Form1->Image1->frameTime()))
+        showAnswer();
 }
 
 } // namespace
@@ -211,12 +202,7 @@ void TForm1::connectCore() {
     hooks.processMessages = pumpMessages;
     hooks.playSound = playSound;
     hooks.setAnswerText = setAnswerText;
-    answer.late = new QTimer(this);
-    answer.late->setSingleShot(true);
-    answer.late->setTimerType(Qt::PreciseTimer);
-    connect(answer.late, &QTimer::timeout, this, [] {
-        if (answer.waiting) showAnswer();
-    });
+    answer.gate = new FrameGate(showAnswer, this);
     hooks.setSolveEnabled = [](bool on) { Form1->getSolutionBtn->setEnabled(on); };
     hooks.setResetEnabled = [](bool on) { Form1->restartKav->setEnabled(on); };
     hooks.setBusyCursor = [](bool on) {
@@ -246,7 +232,7 @@ void TForm1::getSolutionBtnClick() {
     // more would only cost time. When it stops, what it left is shown at once.
     Image1->setFrameLimited(true);
     solveCommand();
-    if (answer.waiting) showAnswer();
+    if (answer.gate->holding()) showAnswer();
     Image1->setFrameLimited(false);
     describeBoard();
 }

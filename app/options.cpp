@@ -16,8 +16,8 @@
 
 #include "app/controls.h"
 #include "app/fonts.h"
-#include "core/search.h"
 #include "core/settings.h"
+#include "core/solve.h"
 
 namespace kavelo {
 
@@ -106,7 +106,7 @@ void ToptionDlg::OKBtnClick() {
     solBtnFixedOn = solBtnFixed->isChecked();
     // Animation switched on: a search running without it stops at its next
     // step, so that the next Solve shows the animation.
-    if (animeChBox->isChecked() && !savedAnimeOn) breakReq = true;
+    if (animeChBox->isChecked() && !savedAnimeOn) breakCommand();
     hide();
 }
 

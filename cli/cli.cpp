@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/catalog.h"
+#include "core/fixing.h"
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
@@ -181,15 +182,13 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
         throw bad("the cell is off the board (columns 1 to 10, rows 0 to 5)");
 
     const Fix fix{p, static_cast<std::int16_t>(orient), cellOf(*col, *row)};
-    const auto global = static_cast<std::int16_t>(orientBase[p] + orient);
     std::int16_t cells[boardCells];
     clearBoard(cells);
-    if (!placementFits(cells, fix.cell, global))
-        throw bad("the piece would stick out of the board");
     for (Fix const& f : earlier)
         writePlacement(cells, f.cell, orientBase[f.piece] + f.orient, f.piece);
-    if (!placementFits(cells, fix.cell, global))
-        throw bad("the piece would overlap another fixed piece");
+    const Fit fit = fixingFit(cells, p, fix.orient, fix.cell);
+    if (fit == Fit::offBoard) throw bad("the piece would stick out of the board");
+    if (fit == Fit::overlaps) throw bad("the piece would overlap another fixed piece");
     return fix;
 }
 

@@ -15,7 +15,6 @@ class Brush;
 constexpr std::int16_t pieceCount = 12;
 constexpr std::int16_t orientTotal = 63;
 constexpr std::int16_t boardCells = 95; // indices 0..94, cell = col * 8 + row
-constexpr std::int16_t cellSize = 20;   // side of one cell in pixels
 
 // Board cell values.
 constexpr std::int16_t wallCell = -1;
@@ -46,9 +45,9 @@ inline constexpr std::int16_t pieceOfOrient[orientTotal + 1] = {
 
 // The four cells of each orientation other than its anchor, as index
 // differences dcol * 8 + drow from the anchor (the anchor is the topmost cell
-// of the leftmost column). The row order is the order in which the search
-// tries orientations and a double-click turns a piece; the order within a row
-// is the order in which fitsAt looks at the cells.
+// of the leftmost column; stepOf below takes them apart). The row order is the
+// order in which the search tries orientations and a double-click turns a piece; the order within a
+// row is the order in which fitsAt looks at the cells.
 inline constexpr std::int16_t orientOffsets[orientTotal + 1][4] = {
     {0, 0, 0, 0},    {7, 9, 16, 8}, //  1 X   .#. / O## / .#.
     {18, 17, 9, 8},                 //  2 W   O#. / .## / ..#
@@ -115,6 +114,17 @@ inline constexpr std::int16_t orientOffsets[orientTotal + 1][4] = {
     {1, 17, 8, 9},                  // 63 P   O#. / ###
 };
 
+// The column and row steps from an orientation's anchor to the cell at index
+// difference offset. Every other cell lies below the anchor in its column or
+// in a column to its right, from 3 rows above the anchor to 4 below it.
+struct Step {
+    int dcol, drow;
+};
+constexpr Step stepOf(int offset) {
+    const int dcol = (offset + 3) / 8;
+    return {dcol, offset - dcol * 8};
+}
+
 inline constexpr char pieceLetter[pieceCount + 1] = {'.', 'X', 'W', 'T', 'Z', 'N', 'F',
                                                      'U', 'Y', 'V', 'L', 'I', 'P'};
 
@@ -177,13 +187,6 @@ inline bool othersFit(const std::int16_t* cells, int cell, int orient) {
 // Whether the four cells of the current placement other than its anchor are empty.
 inline bool fitsAt() {
     return othersFit(board, targetCell, curOrient);
-}
-
-// Whether orientation orient with its anchor on the playing cell `cell` lies
-// wholly on empty cells of `cells`, the anchor included: the test a piece put
-// down by hand has to pass.
-inline bool placementFits(const std::int16_t* cells, std::int16_t cell, std::int16_t orient) {
-    return cells[cell] == emptyCell && othersFit(cells, cell, orient);
 }
 
 // Writes value into the five cells of a placement, on the board or on an

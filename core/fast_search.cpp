@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fast_search.h"
 
+#include <bit>
+
 #include "hooks.h"
 #include "search.h"
 #include "settings.h"
@@ -53,7 +55,7 @@ constexpr Tables tables = [] {
         for (int q = 1; q <= orientTotal; ++q)
             if (pieceOfOrient[q] != pieceOfOrient[o]) t.ofOtherPieces[o] |= OrientSet{1} << q;
         for (int off : orientOffsets[o]) {
-            const int dcol = (off + 3) / 8, drow = off - dcol * 8; // drow is -3..4
+            const auto [dcol, drow] = stepOf(off);
             const int bit = dcol * 6 + drow;
             if (bit < 1 || bit > 8 * windowBytes) throw "an orientation reaches too far";
             t.shape[o] |= Cells{1} << bit;
@@ -62,7 +64,7 @@ constexpr Tables tables = [] {
             const int col = b / 6 + 1, row = b % 6;
             bool inside = true;
             for (int off : orientOffsets[o]) {
-                const int dcol = (off + 3) / 8, drow = off - dcol * 8;
+                const auto [dcol, drow] = stepOf(off);
                 inside = inside && isPlayingCell(col + dcol, row + drow);
             }
             if (inside) t.onBoard[b] |= OrientSet{1} << o;
@@ -96,11 +98,11 @@ inline void setCells(int cell, int orient, std::int16_t value) {
 
 // The first orientation of a set that is not empty.
 inline int firstOf(OrientSet s) {
-    return __builtin_ctzll(s);
+    return std::countr_zero(s);
 }
 // The first empty cell; bits 60 to 63 are never set, so there always is one.
 inline int firstEmpty(Cells covered) {
-    return __builtin_ctzll(~covered);
+    return std::countr_zero(~covered);
 }
 
 // One slot of the search: the cell it fills and the orientations left to try

@@ -51,4 +51,13 @@ void waitForMessages(int maxMs) {
     lastServed = Clock::now();
 }
 
+void waitTicks(std::int32_t ms, const bool& stop) {
+    const std::int64_t t0 = microTicks();
+    const std::int64_t wait = std::int64_t{ms} * 1000;
+    serveMessages();
+    for (std::int64_t left = wait - (microTicks() - t0); left > 0 && !stop;
+         left = wait - (microTicks() - t0))
+        waitForMessages(static_cast<int>((left + 999) / 1000));
+}
+
 } // namespace kavelo

@@ -25,4 +25,10 @@ void serveMessages();
 // Sleeps until window input arrives or maxMs have passed, then serves what came.
 void waitForMessages(int maxMs);
 
+// Serves window input until ms milliseconds have passed, at least once even
+// for a wait of 0, sleeping between events instead of spinning. The time is
+// read to the microsecond, so a wait of 0 does not last until the next
+// millisecond. It ends early once stop is set (by a handler it served).
+void waitTicks(std::int32_t ms, const bool& stop);
+
 } // namespace kavelo

@@ -6,9 +6,12 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/frame_gate.h"
+
 namespace kavelo {
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
+ImageControl::ImageControl(QWidget* parent)
+    : QWidget(parent), gate_(new FrameGate([this] { flush(); }, this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -78,35 +81,17 @@ void ImageControl::fillClipped(const Region& r, const Region& clip, const Brush&
     markDirty(r.qt().boundingRect() & clip.qt().boundingRect());
 }
 
+// Only a picture with something new in it is held back for later.
 void ImageControl::repaintNow() {
-    if (frameLimited_) {
-        const auto early = frameTime_ - (std::chrono::steady_clock::now() - lastShown_);
-        if (early > early.zero()) {
-            if (lateTimer_ == 0 && !dirty_.isEmpty())
-                lateTimer_ = startTimer(std::chrono::ceil<std::chrono::milliseconds>(early),
-                                        Qt::PreciseTimer);
-            return;
-        }
-    }
+    if (frameLimited_ && !gate_->open(frameTime_, !dirty_.isEmpty())) return;
     flush();
 }
 
 void ImageControl::flush() {
-    if (lateTimer_ != 0) {
-        killTimer(lateTimer_);
-        lateTimer_ = 0;
-    }
-    lastShown_ = std::chrono::steady_clock::now();
+    gate_->shown();
     const QRect r = dirty_ & rect();
     dirty_ = QRect();
     if (!r.isEmpty()) repaint(r);
-}
-
-void ImageControl::timerEvent(QTimerEvent* e) {
-    if (e->timerId() == lateTimer_)
-        flush();
-    else
-        QWidget::timerEvent(e);
 }
 
 void ImageControl::setFrameLimited(bool on) {

@@ -13,6 +13,8 @@
 
 namespace kavelo {
 
+class FrameGate;
+
 class ImageControl : public QWidget {
     Q_OBJECT
   public:
@@ -61,8 +63,6 @@ class ImageControl : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
-    void timerEvent(QTimerEvent* e) override;
-
   private:
     // Fills the rectangles of shape, moved by origin, straight into the bitmap.
     void fillRects(const QRegion& shape, QPoint origin, const QColor& c);
@@ -74,8 +74,7 @@ class ImageControl : public QWidget {
     bool flushPending_ = false; // a repaint of dirty_ waits in the event queue
     bool frameLimited_ = false;
     std::chrono::microseconds frameTime_{16667};
-    std::chrono::steady_clock::time_point lastShown_;
-    int lateTimer_ = 0; // brings a held-back picture to the screen
+    FrameGate* gate_; // brings a held-back picture to the screen
 };
 
 } // namespace kavelo

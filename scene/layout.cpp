@@ -59,6 +59,12 @@ void buildScene(ImageControl* image, int titlePanelHeight) {
     buildBoardAndPieces(titlePanelHeight);
 }
 
+std::int16_t cellAtCorner(std::int32_t x, std::int32_t y) {
+    const std::int32_t dx = x - boardLeft, dy = y - boardTop;
+    if (!boardRgn.contains(x, y) || dx % cellSize != 0 || dy % cellSize != 0) return 0;
+    return cellOf(dx / cellSize + 1, dy / cellSize);
+}
+
 void setPieceShape(int p, std::int16_t orient, std::int32_t x, std::int32_t y) {
     TPieceRec& rec = pieces[p];
     rec.orient = orient;

@@ -14,6 +14,8 @@ namespace kavelo {
 
 extern ImageControl* image1; // the drawing surface
 
+constexpr std::int16_t cellSize = 20; // side of one board cell
+
 extern std::int16_t boardLeft;  // 30
 extern std::int16_t boardTop;   // title panel height + 50
 extern std::int16_t frameWidth; // 4
@@ -43,6 +45,9 @@ inline std::int32_t cellX(int cell) {
 inline std::int32_t cellY(int cell) {
     return (cell % 8) * cellSize + boardTop;
 }
+// And back: the board cell whose top-left pixel is (x, y), or 0 (a wall,
+// never a playing cell) when (x, y) is not a crossing of grid lines on the board.
+std::int16_t cellAtCorner(std::int32_t x, std::int32_t y);
 
 // Steps 1 and 2 of setting up the scene: the surface cleared to the window
 // colour, and the two scratch regions. The Solve button's own set-up comes next.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scene/outline.h"
 
+#include "scene/layout.h"
+
 namespace kavelo {
 
 Region orientRgn[orientTotal + 1];

@@ -59,27 +59,14 @@ void animPut() {
     else
         image1->repaintNow();
     if (soundOn) callHook(hooks.playSound, "click.wav");
-    waitTicks(waitMs);
+    // A break request (Break, Ctrl+C, Quit, the close box) ends the wait, so
+    // the search stops at once rather than after up to two seconds.
+    waitTicks(waitMs, breakReq);
 }
 
 void animTake() {
     image1->fill(placementRegion(), bgBrush);
     image1->repaintNow();
-}
-
-// Serves window input until ms milliseconds have passed, at least once even
-// for a wait of 0, sleeping between events instead of spinning. The time is
-// read to the microsecond, so a wait of 0 does not last until the next
-// millisecond: the animation runs as fast as it is drawn.
-// A break request (Break, Ctrl+C, Quit, the close box) ends the wait, so the
-// search stops at once rather than after up to two seconds.
-void waitTicks(std::int32_t ms) {
-    const std::int64_t t0 = microTicks();
-    const std::int64_t wait = std::int64_t{ms} * 1000;
-    serveMessages();
-    for (std::int64_t left = wait - (microTicks() - t0); left > 0 && !breakReq;
-         left = wait - (microTicks() - t0))
-        waitForMessages(static_cast<int>((left + 999) / 1000));
 }
 
 // Lays the pieces out as the search stacks hold them; the rest go home.

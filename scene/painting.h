@@ -4,8 +4,6 @@
 // screen; the others leave the repaint to their callers.
 #pragma once
 
-#include <cstdint>
-
 namespace kavelo {
 
 void drawPiece(int p);
@@ -14,7 +12,6 @@ void repairFrame(int p);
 void redrawOverlaps(int p);
 void animPut();
 void animTake();
-void waitTicks(std::int32_t ms);
 void showSolution();
 void eraseFreePieces();
 void redrawBoard();

@@ -14,11 +14,9 @@ using Cells = std::vector<std::pair<int, int>>; // (dcol, drow)
 
 Cells cellsOf(int orient) {
     Cells c{{0, 0}};
-    for (int j = 0; j < 4; ++j) {
-        const int off = orientOffsets[orient][j];
-        // offsets are dcol * 8 + drow with drow in -3..4
-        const int dcol = (off + 3) / 8;
-        c.emplace_back(dcol, off - dcol * 8);
+    for (int off : orientOffsets[orient]) {
+        const auto [dcol, drow] = stepOf(off);
+        c.emplace_back(dcol, drow);
     }
     return c;
 }
@@ -72,6 +70,20 @@ TEST(Catalogue, OrientationsAreTheDistinctShapesOfTheirPiece) {
             EXPECT_TRUE(seen.insert(shape).second) << "orientation " << o << " repeats";
             EXPECT_EQ(std::set(shape.begin(), shape.end()).size(), 5u) << "orientation " << o;
         }
+    }
+}
+
+TEST(Catalogue, StepOfTakesAnOffsetApart) {
+    struct Case {
+        int offset, dcol, drow;
+    } cases[] = {
+        {1, 0, 1},  {4, 0, 4},   {5, 1, -3}, {7, 1, -1}, {8, 1, 0},
+        {12, 1, 4}, {13, 2, -3}, {25, 3, 1}, {32, 4, 0},
+    };
+    for (auto c : cases) {
+        const auto [dcol, drow] = stepOf(c.offset);
+        EXPECT_EQ(dcol, c.dcol) << c.offset;
+        EXPECT_EQ(drow, c.drow) << c.offset;
     }
 }
 

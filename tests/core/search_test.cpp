@@ -232,59 +232,85 @@ Globals globalsNow() {
     return g;
 }
 
+// How a search is broken in the test below. With Animation on searchNext
+// runs the plain steps; with it off the fast engine, which keeps the board
+// up to date at every step when a message pump is set and only at solutions
+// and returns when none is.
+struct BrokenRun {
+    const char* name;
+    bool animation, pump;
+    // Ask for a break at every so many placements drawn, removals drawn, pump
+    // calls and solutions shown; 0 for never.
+    long everyPut, everyTake, everyPump, everySolution;
+};
+const BrokenRun brokenRuns[] = {
+    // A break taken right after a removal sees a cell that ran out of orientations.
+    {"Animation on", true, true, 7, 5, 0, 0},
+    // A break after a solution comes after the removal that follows it.
+    {"Animation off, with a pump", false, true, 0, 0, 7, 3},
+    {"Animation off, without a pump", false, false, 0, 0, 0, 3},
+};
+
 // What the globals are at every outward call and every return of a search
-// broken after every 7th placement and every 5th removal (a break taken
-// right after a removal sees a cell that ran out of orientations), resumed
-// until it is complete, and called once more.
-std::vector<Globals> globalsAlongABrokenSearch(SolveState (*next)()) {
+// broken as `run` says, resumed until it is complete, and called once more.
+std::vector<Globals> globalsAlongABrokenSearch(SolveState (*next)(), const BrokenRun& run) {
     testing::resetPuzzleWorld();
     fixPiece(1, 1, cellOf(2, 1)); // X in a corner keeps the search short
     resetPuzzle();
     pauseOn = false;
+    animeOn = run.animation;
     static std::vector<Globals>* seen;
-    static long puts, takes;
+    static const BrokenRun* r;
+    static long puts, takes, pumps, solutions;
     std::vector<Globals> all;
     seen = &all;
-    puts = takes = 0;
-    animeOn = true;
-    hooks.animPut = [] {
+    r = &run;
+    puts = takes = pumps = solutions = 0;
+    // Records the globals, and asks for a break at every `every`th call.
+    static const auto at = [](long& calls, long every) {
         seen->push_back(globalsNow());
-        if (++puts % 7 == 0) breakReq = true;
+        if (every && ++calls % every == 0) breakReq = true;
     };
-    hooks.animTake = [] {
-        seen->push_back(globalsNow());
-        if (++takes % 5 == 0) breakReq = true;
-    };
-    hooks.processMessages = [] { seen->push_back(globalsNow()); };
-    SolveState r;
+    if (run.animation) {
+        hooks.animPut = [] { at(puts, r->everyPut); };
+        hooks.animTake = [] { at(takes, r->everyTake); };
+    }
+    if (run.pump) hooks.processMessages = [] { at(pumps, r->everyPump); };
+    hooks.showSolution = [] { at(solutions, r->everySolution); };
+    SolveState result;
+    int calls = 0;
     do {
-        r = next();
+        result = next();
         all.push_back(globalsNow());
-    } while (r == stBroken);
-    EXPECT_EQ(r, stComplete);
+    } while (result == stBroken && ++calls < 10000000);
+    EXPECT_EQ(result, stComplete);
+    EXPECT_GT(calls, 20); // the search was broken, again and again
     next();
     all.push_back(globalsNow());
     hooks = Hooks{};
     return all;
 }
 
-// The search keeps its state in locals and passes over orientations that
+// The engine keeps its state in locals and passes over orientations that
 // cannot fit; the globals it leaves must still be those of the plain steps
 // (curPiece too, after a cell has run out of orientations), at every break
 // and every outward call, and the search must go on from them exactly.
 TEST_F(Puzzle, BrokenSearchLeavesTheGlobalsOfThePlainSteps) {
-    const std::vector<Globals> plain = globalsAlongABrokenSearch(describedSteps);
-    const std::vector<Globals> fast = globalsAlongABrokenSearch(searchNext);
-    ASSERT_GT(plain.size(), 1000u);
-    ASSERT_EQ(fast.size(), plain.size());
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        const Globals &p = plain[i], &f = fast[i];
-        ASSERT_EQ(f.curPiece, p.curPiece) << "call " << i;
-        ASSERT_TRUE(f == p) << "call " << i << ": cell " << f.targetCell << "/" << p.targetCell
-                            << ", orientation " << f.curOrient << "/" << p.curOrient << ", depth "
-                            << f.depth << "/" << p.depth;
+    for (const BrokenRun& run : brokenRuns) {
+        SCOPED_TRACE(run.name);
+        const std::vector<Globals> plain = globalsAlongABrokenSearch(describedSteps, run);
+        const std::vector<Globals> engine = globalsAlongABrokenSearch(searchNext, run);
+        ASSERT_GT(plain.size(), run.pump ? 1000u : 50u);
+        ASSERT_EQ(engine.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            const Globals &p = plain[i], &e = engine[i];
+            ASSERT_EQ(e.curPiece, p.curPiece) << "call " << i;
+            ASSERT_TRUE(e == p) << "call " << i << ": cell " << e.targetCell << "/" << p.targetCell
+                                << ", orientation " << e.curOrient << "/" << p.curOrient
+                                << ", depth " << e.depth << "/" << p.depth;
+        }
+        EXPECT_EQ(plain.back().curPiece, pieceOfOrient[orientTotal]);
     }
-    EXPECT_EQ(plain.back().curPiece, pieceOfOrient[orientTotal]);
 }
 
 TEST_F(Puzzle, BrokenSearchPlaysRestartOnlyWithSound) {

@@ -63,11 +63,11 @@ QRegion regionFrom(const QJsonValue& rects) {
 QRegion pieceShape(int p, int orient, int x, int y) {
     if (p < 1 || p > pieceCount || orient < 1 || orient > orientCount[p]) return {};
     const int o = orientBase[p] + orient;
-    QRegion r(x, y, cellSize, cellSize);
+    constexpr int side = 20; // of a cell on the surface
+    QRegion r(x, y, side, side);
     for (int off : orientOffsets[o]) {
-        // dcol * 8 + drow with drow in -3..4
-        const int dcol = (off + 3) / 8, drow = off - dcol * 8;
-        r += QRect(x + dcol * cellSize, y + drow * cellSize, cellSize, cellSize);
+        const auto [dcol, drow] = stepOf(off);
+        r += QRect(x + dcol * side, y + drow * side, side, side);
     }
     return r;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/brush.h"
 #include "platform/events.h"
+#include "platform/frame_gate.h"
 #include "platform/image_control.h"
 #include "platform/mouse_relay.h"
 #include "platform/region.h"
@@ -348,6 +349,34 @@ class PlatformTest : public QObject {
         QCOMPARE(onScreen(30, 20), teal);
     }
 
+    // Showings asked for within a frame of the last are held back and made
+    // once, when the frame is over; a showing made meanwhile drops them.
+    void frameGateHoldsBackWithinAFrame() {
+        int shows = 0;
+        FrameGate gate([&] {
+            ++shows;
+            gate.shown();
+        });
+        const std::chrono::hours long_(1);
+        gate.shown();
+        QVERIFY(!gate.open(long_, false));
+        QVERIFY(!gate.holding());
+        QVERIFY(!gate.open(long_));
+        QVERIFY(gate.holding());
+        gate.shown();
+        QVERIFY(!gate.holding());
+
+        const std::chrono::seconds frame(1);
+        gate.shown();
+        QVERIFY(!gate.open(frame));
+        QVERIFY(!gate.open(frame));
+        QTRY_COMPARE_WITH_TIMEOUT(shows, 1, 5000);
+        QVERIFY(!gate.holding());
+        QTest::qWait(50);
+        QCOMPARE(shows, 1);
+        QVERIFY(gate.open(std::chrono::microseconds(0)));
+    }
+
     // Painting that no repaint follows still reaches the screen, at the next
     // pass of the event loop. (A Solve erases the free pieces and the search
     // may then end with nothing drawn: the screen kept showing them.)
@@ -377,6 +406,37 @@ class PlatformTest : public QObject {
         QTimer::singleShot(0, [&] { woke = true; });
         waitForMessages(50);
         QVERIFY(woke);
+    }
+
+    // The wait serves pending work, at least once even for 0, and ends only
+    // when the whole wait has passed, to the microsecond; a wait of 0 ends
+    // as soon as that is done, with no sleep until the next millisecond.
+    void waitTicksServesAndOutlastsTheWait_data() {
+        QTest::addColumn<int>("ms");
+        QTest::newRow("0") << 0;
+        QTest::newRow("1") << 1;
+        QTest::newRow("25") << 25;
+    }
+    void waitTicksServesAndOutlastsTheWait() {
+        QFETCH(int, ms);
+        bool served = false;
+        const bool never = false;
+        QTimer::singleShot(ms / 2, Qt::PreciseTimer, [&] { served = true; });
+        const std::int64_t t0 = microTicks();
+        waitTicks(ms, never);
+        const std::int64_t t1 = microTicks();
+        QVERIFY(served);
+        QVERIFY2(t1 - t0 >= ms * 1000, qPrintable(QString("returned after %1 us").arg(t1 - t0)));
+    }
+
+    // The stop flag set by something the wait served ends it.
+    void waitTicksEndsWhenStopIsSet() {
+        bool stop = false;
+        QTimer::singleShot(20, [&] { stop = true; });
+        const std::int64_t t0 = tickCount();
+        waitTicks(2000, stop);
+        const std::int64_t t1 = tickCount();
+        QVERIFY2(t1 - t0 < 1000, qPrintable(QString("returned after %1 ticks").arg(t1 - t0)));
     }
 
     // A double-click arrives as the window system delivers it. With the left

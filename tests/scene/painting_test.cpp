@@ -231,32 +231,16 @@ class PaintingTest : public QObject {
         QVERIFY(lastSound == nullptr);
     }
 
-    // The wait serves pending work, at least once even for 0, and ends only
-    // when the whole wait has passed, to the microsecond; a wait of 0 ends
-    // as soon as that is done, with no sleep until the next millisecond.
-    void waitTicksServesAndOutlastsTheWait_data() {
-        QTest::addColumn<int>("ms");
-        QTest::newRow("0") << 0;
-        QTest::newRow("1") << 1;
-        QTest::newRow("25") << 25;
-    }
-    void waitTicksServesAndOutlastsTheWait() {
-        QFETCH(int, ms);
-        bool served = false;
-        QTimer::singleShot(ms / 2, Qt::PreciseTimer, [&] { served = true; });
-        const std::int64_t t0 = microTicks();
-        waitTicks(ms);
-        const std::int64_t t1 = microTicks();
-        QVERIFY(served);
-        QVERIFY2(t1 - t0 >= ms * 1000, qPrintable(QString("returned after %1 us").arg(t1 - t0)));
-    }
-
-    // A break request made during the wait ends it: Quit or the close box in
-    // the middle of a two-second wait ended the program only after it.
-    void waitTicksEndsAtABreakRequest() {
+    // A break request made during an animated placement's wait ends it:
+    // Quit or the close box in the middle of a two-second wait ended the
+    // program only after it.
+    void animPutsWaitEndsAtABreakRequest() {
+        targetCell = 8;
+        curOrient = 56;
+        waitMs = 2000;
         QTimer::singleShot(20, [] { breakReq = true; });
         const std::int64_t t0 = tickCount();
-        waitTicks(2000);
+        animPut();
         const std::int64_t t1 = tickCount();
         QVERIFY2(t1 - t0 < 1000, qPrintable(QString("returned after %1 ticks").arg(t1 - t0)));
     }

@@ -34,8 +34,8 @@ QImage& canvas() {
 std::vector<QPoint> cellsOf(int o) {
     std::vector<QPoint> cells{{0, 0}};
     for (int d : orientOffsets[o]) {
-        const int dc = (d + 3) / 8; // rows run from 3 above to 4 below the anchor
-        cells.emplace_back(dc, d - 8 * dc);
+        const auto [dcol, drow] = stepOf(d);
+        cells.emplace_back(dcol, drow);
     }
     return cells;
 }
