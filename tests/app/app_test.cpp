@@ -125,7 +125,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     }
 
-    // Enter presses Solve, once.
+    // Enter presses Solve, once each time.
     void enterPressesSolve_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("mods");
@@ -138,7 +138,9 @@ class MainWindowTest : public QObject {
         QFETCH(Qt::KeyboardModifiers, mods);
         QTest::keyClick(keyTarget(), Qt::Key(key), mods);
         QCOMPARE(form->Label2->text(), QString("2"));
-        QTest::keyClick(form, Qt::Key(key), mods);
+        // Disabled while its search ran, the button has the focus again.
+        QCOMPARE(form->focusWidget(), form->getSolutionBtn);
+        QTest::keyClick(keyTarget(), Qt::Key(key), mods);
         QCOMPARE(form->Label2->text(), QString("3"));
     }
 
