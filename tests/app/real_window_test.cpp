@@ -13,9 +13,8 @@
 #include <functional>
 
 #include "app/version.h"
-#include "app/x11_screen.h"
-#include "monkey/checks.h"
-#include "monkey/session.h"
+#include "desktop/session.h"
+#include "desktop/x11_screen.h"
 #include "support/colors.h"
 
 using namespace kavelo::testing;
@@ -139,11 +138,11 @@ bool waitFor(const std::function<bool()>& done, int ms = 5000) {
 class RealWindowTest : public QObject {
     Q_OBJECT
 
-    QProcess program;
+    Program program;
     WindowPlace win; // the main window's client area
     QPoint surface;  // the drawing surface's top-left on the screen
 
-    QString report() { return QString::fromLocal8Bit(program.readAllStandardError()); }
+    QString report() { return program.errors(); }
     QPoint panel() const { return surface + QPoint(30, 12); }
 
     // The window with this title once it is on the screen with the keyboard,
@@ -188,19 +187,11 @@ class RealWindowTest : public QObject {
         QVERIFY2(openScreen(), "no X server: run this under on_desktop.sh");
         QVERIFY2(waitFor(windowManagerRunning, 10000),
                  "no window manager: run this under on_desktop.sh");
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        program.setProcessEnvironment(env);
-        program.start(KAVELO_PROGRAM, {});
-        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        QVERIFY2(program.start(KAVELO_PROGRAM), qPrintable(program.process().errorString()));
     }
 
     void cleanupTestCase() {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
+        program.kill();
         closeScreen();
     }
 
@@ -209,7 +200,7 @@ class RealWindowTest : public QObject {
         clock.start();
         const std::string title = std::string("Kavelo version ") + kavelo::kaveloVersion;
         QString wrong = QString("no window titled \"%1\"").arg(title.c_str());
-        while (clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+        while (clock.elapsed() < 60000 && program.running()) {
             win = findWindow(title);
             if (win.id) {
                 // The drawing surface fills the window below the menu bar.
@@ -340,40 +331,32 @@ class RealWindowTest : public QObject {
 
     void closesByTheCloseBox() {
         closeWindow(win.id);
-        QVERIFY2(program.waitForFinished(15000), "the program did not end after its close box");
+        QProcess& p = program.process();
+        QVERIFY2(p.waitForFinished(15000), "the program did not end after its close box");
         const QString said = report();
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable("a crash\n" + said));
-        QVERIFY2(program.exitCode() == 0,
-                 qPrintable(QString("exit status %1\n").arg(program.exitCode()) + said));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable("a crash\n" + said));
+        QVERIFY2(p.exitCode() == 0,
+                 qPrintable(QString("exit status %1\n").arg(p.exitCode()) + said));
         QVERIFY2(!said.contains("QEventLoop"), qPrintable(said));
     }
 };
 
-// The real program, started on the X screen and shown.
-class RunningProgram {
+// The shipped program, started on the X screen, and its main window as it
+// shows there.
+class ShownWindow {
   public:
-    RunningProgram() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        process.setProcessEnvironment(env);
-        process.start(KAVELO_PROGRAM, {});
-    }
-    ~RunningProgram() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    QString report() { return QString::fromLocal8Bit(process.readAllStandardError()); }
+    ShownWindow() { program.start(KAVELO_PROGRAM); }
+    QString report() { return program.errors(); }
 
     // Waits for the window to be mapped and painted with the first solution.
     // Returns what is wrong, or nothing.
     QString waitForTheFirstSolution() {
-        if (!process.waitForStarted(10000)) return process.errorString();
+        if (!program.running()) return "the program did not start\n" + report();
         QElapsedTimer clock;
         clock.start();
         const std::string title = std::string("Kavelo version ") + kavelo::kaveloVersion;
         QString wrong = QString("no window titled \"%1\"").arg(title.c_str());
-        while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
+        while (clock.elapsed() < 30000 && program.running()) {
             win = findWindow(title);
             if (win.id) {
                 // The drawing surface fills the window below the menu bar.
@@ -432,7 +415,7 @@ class RunningProgram {
         releaseButton(1);
     }
 
-    QProcess process;
+    Program program;
     WindowPlace win;
     QPoint origin; // the surface's top-left on the screen
 };
@@ -451,7 +434,7 @@ class RealPlacementTest : public QObject {
     // Solve then keeps it where it is. A drag released outside the window
     // changes nothing.
     void dragTurnFixAndSolveByRealInput() {
-        RunningProgram program;
+        ShownWindow program;
         const QString wrong = program.waitForTheFirstSolution();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 

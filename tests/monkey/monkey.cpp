@@ -26,9 +26,9 @@
 #include <map>
 #include <random>
 
-#include "app/x11_screen.h"
 #include "checks.h"
-#include "session.h"
+#include "desktop/session.h"
+#include "desktop/x11_screen.h"
 
 using namespace kavelo::testing;
 
