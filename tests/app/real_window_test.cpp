@@ -3,7 +3,9 @@
 // driven as a person would: it opens on the first solution in the middle of
 // the screen, its texts stay inside their frames, the menus, the track bar
 // and the dialogs answer real keys and clicks, and the close box ends it
-// cleanly. Pieces dragged, turned and fixed by real pointer input, too.
+// cleanly. Pieces dragged, turned and fixed by real pointer input, too; the
+// Solve button and the title panel keep their own mouse input, and a closing
+// dialog gives the focus back.
 #include <QtTest>
 
 #include <QElapsedTimer>
