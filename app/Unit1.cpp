@@ -137,6 +137,9 @@ void TForm1::createControls() {
     lowered.setColor(QPalette::Light, Qt::white);
     Bevel1->setPalette(lowered);
     Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The panel is a control of its own over the surface: the mouse on it
+    // and on its labels is the panel's, and does nothing.
+    Panel1->setAttribute(Qt::WA_NoMousePropagation);
 
     connect(getSolutionBtn, &QPushButton::clicked, this, [this] { getSolutionBtnClick(); });
     connect(showData, &QPushButton::clicked, this, [this] { showDataClick(); });
@@ -203,7 +206,12 @@ void TForm1::connectCore() {
     hooks.playSound = playSound;
     hooks.setAnswerText = setAnswerText;
     answer.gate = new FrameGate(showAnswer, this);
-    hooks.setSolveEnabled = [](bool on) { Form1->getSolutionBtn->setEnabled(on); };
+    hooks.setSolveEnabled = [](bool on) {
+        Form1->getSolutionBtn->setEnabled(on);
+        // Disabled for a search, the button lost the focus, which nothing else
+        // in the window took: it has it again, so that Space presses it.
+        if (on && !Form1->focusWidget()) Form1->getSolutionBtn->setFocus();
+    };
     hooks.setResetEnabled = [](bool on) { Form1->restartKav->setEnabled(on); };
     hooks.setBusyCursor = [](bool on) {
         if (on)

@@ -13,6 +13,7 @@ namespace kavelo {
 TForm2* Form2;
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+    Form2 = this;
     setWindowTitle("Form2");
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
@@ -20,6 +21,10 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
     resize(420, 300);
+}
+
+TForm2::~TForm2() {
+    if (Form2 == this) Form2 = nullptr;
 }
 
 void TForm2::refresh() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/aboutbox.h"
 
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
@@ -43,7 +44,14 @@ void TAboutForm::showDialog() {
 
 void TAboutForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) centreOnScreen(this);
+    if (e->spontaneous()) return; // the window system restoring it is no new showing
+    focusBefore_ = focusNow();
+    centreOnScreen(this);
+}
+
+void TAboutForm::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    if (!e->spontaneous()) giveFocusBack(focusBefore_); // not when minimised
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* e) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 
@@ -25,8 +26,13 @@ class TAboutForm : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    // Closing gives the keyboard back to where it was when the dialog opened.
+    void hideEvent(QHideEvent* e) override;
     // Enter and Esc do nothing here.
     void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    QPointer<QWidget> focusBefore_; // where the keyboard was when it opened
 };
 
 extern TAboutForm* AboutForm;

@@ -61,4 +61,19 @@ void bringToFront(QWidget* w) {
     w->activateWindow();
 }
 
+QPointer<QWidget> focusNow() {
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+void giveFocusBack(const QPointer<QWidget>& to) {
+    QWidget* const control = to.data();
+    if (!control) return;
+    QWidget* const window = control->window();
+    if (!window->isVisible() || window->isMinimized()) return;
+    if (control != window && control->isVisible() && control->isEnabled())
+        control->setFocus(Qt::ActiveWindowFocusReason);
+    window->activateWindow();
+}
+
 } // namespace kavelo

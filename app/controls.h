@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -46,5 +47,12 @@ void centreOnScreen(QWidget* w);
 // Shows a modeless window, or brings it to the front and activates it if it is
 // open, minimised or not.
 void bringToFront(QWidget* w);
+
+// Where the keyboard is now: the control with the focus, or the active window
+// if no control of it has the focus. A dialog takes this as it opens...
+QPointer<QWidget> focusNow();
+// ...and gives the keyboard back there as it closes: that window becomes the
+// active one again, with the focus on that control.
+void giveFocusBack(const QPointer<QWidget>& to);
 
 } // namespace kavelo

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -127,9 +128,15 @@ void ToptionDlg::showDialog() {
 void ToptionDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return; // the window system restoring it is no new showing
+    focusBefore_ = focusNow();
     centreOnScreen(this);
     FormActivate();
     justShown_ = true; // the focus arriving next belongs to this showing
+}
+
+void ToptionDlg::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    if (!e->spontaneous()) giveFocusBack(focusBefore_); // not when minimised
 }
 
 // Down and PageDown raise the wait, Up and PageUp lower it, as Right and Left

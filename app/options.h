@@ -55,14 +55,17 @@ class ToptionDlg : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    // Closing gives the keyboard back to where it was when the dialog opened.
+    void hideEvent(QHideEvent* e) override;
     // The track bar's keys as on the classic platform.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void focusWindowChanged(QWindow* now);
 
-    QPointer<QWindow> lastFocus_; // the program's last window with the focus, popups aside
-    bool justShown_ = false;      // shown, and the focus has not moved since
+    QPointer<QWindow> lastFocus_;   // the program's last window with the focus, popups aside
+    bool justShown_ = false;        // shown, and the focus has not moved since
+    QPointer<QWidget> focusBefore_; // where the keyboard was when it opened
 };
 
 extern ToptionDlg* optionDlg;

@@ -109,7 +109,8 @@ QObject* keyTarget;
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     prepareApplication();
-    TForm1 form;
+    const auto forms = createForms();
+    TForm1& form = *forms;
     form.show();
     QApplication::processEvents();
     soundOn = false;

@@ -11,13 +11,15 @@ MouseRelay::MouseRelay(QWidget* control) : QObject(control) {
 }
 
 bool MouseRelay::eventFilter(QObject* watched, QEvent* e) {
-    // A disabled control gets no mouse input, whatever reaches its filters.
-    if (!static_cast<QWidget*>(watched)->isEnabled()) return false;
+    auto* control = static_cast<QWidget*>(watched);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
+        // A disabled control gets no mouse input, whatever reaches its filters.
+        control->setAttribute(Qt::WA_NoMousePropagation, control->isEnabled());
+        if (!control->isEnabled()) return false;
         const auto* m = static_cast<QMouseEvent*>(e);
         const QPoint pt = m->position().toPoint();
         if (e->type() == QEvent::MouseMove)

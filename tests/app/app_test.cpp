@@ -17,14 +17,13 @@
 #include <thread>
 
 #include "app/Unit1.h"
-#include "app/application.h"
 #include "app/version.h"
 #include "core/catalog.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "forms_fixture.h"
 #include "ink.h"
-#include "main_window.h"
 #include "platform/image_control.h"
 #include "platform/sound.h"
 #include "scene/layout.h"
@@ -51,20 +50,14 @@ QRgb cellCentre(const QImage& img, int cell) {
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public testing::FormsTest {
     Q_OBJECT
-
-    TForm1* form = nullptr;
-
-    QImage picture() const { return form->Image1->canvas().copy(); }
 
     // Where a key typed now goes: the focused control, else the window.
     QWidget* keyTarget() const {
         QWidget* w = QApplication::focusWidget();
         return w && w->window() == form ? w : form;
     }
-
-    void clickSolve() { QTest::mouseClick(form->getSolutionBtn, Qt::LeftButton); }
 
     // The board picture shows the pieces the board holds (after a break,
     // only the cells the search had filled), or a whole tiling.
@@ -85,14 +78,6 @@ class MainWindowTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { prepareApplication(); }
-
-    void init() { QVERIFY((form = testing::openMainWindow())); }
-    void cleanup() {
-        delete form;
-        form = nullptr;
-    }
-
     void opensOnTheFirstSolution() {
         QCOMPARE(form->windowTitle(), QString("Kavelo version ") + kaveloVersion);
         QCOMPARE(form->Image1->size(), QSize(501, 369));
@@ -125,7 +110,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     }
 
-    // Enter presses Solve, once.
+    // Enter presses Solve, once each time.
     void enterPressesSolve_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("mods");
@@ -138,7 +123,9 @@ class MainWindowTest : public QObject {
         QFETCH(Qt::KeyboardModifiers, mods);
         QTest::keyClick(keyTarget(), Qt::Key(key), mods);
         QCOMPARE(form->Label2->text(), QString("2"));
-        QTest::keyClick(form, Qt::Key(key), mods);
+        // Disabled while its search ran, the button has the focus again.
+        QCOMPARE(form->focusWidget(), form->getSolutionBtn);
+        QTest::keyClick(keyTarget(), Qt::Key(key), mods);
         QCOMPARE(form->Label2->text(), QString("3"));
     }
 

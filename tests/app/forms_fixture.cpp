@@ -82,12 +82,15 @@ void FormsTest::init() {
     heard.clear();
     placements = 0;
     afterPlacement = nullptr;
-    form = new TForm1;
-    about = new TAboutForm(form);
-    dlg = new ToptionDlg(form);
-    QCOMPARE(optionDlg, dlg);
-    QCOMPARE(AboutForm, about);
-    QVERIFY(!dlg->isVisible() && !about->isVisible());
+    form = createForms().release();
+    data = Form2;
+    about = AboutForm;
+    dlg = optionDlg;
+    QVERIFY(data && about && dlg);
+    QCOMPARE(data->parentWidget(), form);
+    QCOMPARE(about->parentWidget(), form);
+    QCOMPARE(dlg->parentWidget(), form);
+    QVERIFY(!data->isVisible() && !dlg->isVisible() && !about->isVisible());
     breakReq = false;
     form->show();
     QVERIFY(activate(form));
@@ -95,9 +98,9 @@ void FormsTest::init() {
 
 void FormsTest::cleanup() {
     setSoundRecorder(nullptr);
-    delete dlg;
-    delete about;
-    delete form;
+    delete form; // and the other three with it
+    form = nullptr;
+    QVERIFY(!Form2 && !AboutForm && !optionDlg);
     busy = false;
     breakReq = false;
 }

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window with the About box and the options dialog, made as the
-// program makes them, for the suites that drive them; and a recorder of the
-// sounds a search plays.
+// The one fixture of the window suites: the main window with the data window,
+// the About box and the options dialog, made as the program makes them
+// (createForms); and a recorder of the sounds a search plays.
 #pragma once
 
 #include <QtTest>
+
+#include <QPushButton>
 
 #include <string>
 #include <vector>
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/aboutbox.h"
 #include "app/options.h"
+#include "platform/image_control.h"
 
 namespace kavelo::testing {
 
@@ -30,16 +34,22 @@ void recordSound(const char* name);
 int countHeard(const char* name);
 bool centredOnScreen(const QWidget* w);
 
-// Each test starts with the forms in the order the program makes them: the
-// main window (with its first search), then the About box and the options
-// dialog, hidden; the main window shown and active.
+// Each test starts with the forms as the program makes them: the main window
+// (with its first search), then the data window, the About box and the
+// options dialog, hidden; the main window shown and active, sound off.
 class FormsTest : public QObject {
     Q_OBJECT
 
   protected:
     TForm1* form = nullptr;
+    TForm2* data = nullptr;
     TAboutForm* about = nullptr;
     ToptionDlg* dlg = nullptr;
+
+    // The drawing surface's bitmap as it is now.
+    QImage picture() const { return form->Image1->canvas().copy(); }
+    // A left click on the Solve button, delivered through the window.
+    void clickSolve() { QTest::mouseClick(form->getSolutionBtn, Qt::LeftButton); }
 
     // Waits until w's own window has the focus. (A dialog counts as active
     // already while the main window it belongs to is, so waiting for an

@@ -9,11 +9,10 @@
 #include <QPushButton>
 
 #include "app/Unit1.h"
-#include "app/application.h"
 #include "core/catalog.h"
 #include "core/search.h"
 #include "core/settings.h"
-#include "main_window.h"
+#include "forms_fixture.h"
 #include "placement/placement.h"
 #include "platform/image_control.h"
 #include "scene/layout.h"
@@ -58,12 +57,9 @@ QString strayPixel(const QImage& img) {
 
 } // namespace
 
-class PlacementWindowTest : public QObject {
+class PlacementWindowTest : public FormsTest {
     Q_OBJECT
 
-    TForm1* form = nullptr;
-
-    QImage picture() const { return form->Image1->canvas().copy(); }
     QWindow* window() const { return form->windowHandle(); }
     QPoint onWindow(QPoint surfacePoint) const { return form->Image1->mapTo(form, surfacePoint); }
 
@@ -87,16 +83,7 @@ class PlacementWindowTest : public QObject {
         return pieces[p].placed;
     }
 
-    void clickSolve() { QTest::mouseClick(form->getSolutionBtn, Qt::LeftButton); }
-
   private slots:
-    void initTestCase() { prepareApplication(); }
-    void init() { QVERIFY((form = openMainWindow())); }
-    void cleanup() {
-        delete form;
-        form = nullptr;
-    }
-
     void windowAndCommandLineAgree() {
         clickSolve(); // the second tiling
         const int first = board[cellOf(10, 3)], second = board[cellOf(6, 1)];

@@ -3,17 +3,21 @@
 // driven as a person would: it opens on the first solution in the middle of
 // the screen, its texts stay inside their frames, the menus, the track bar
 // and the dialogs answer real keys and clicks, and the close box ends it
-// cleanly. Pieces dragged, turned and fixed by real pointer input, too.
+// cleanly. Pieces dragged, turned and fixed by real pointer input, too; the
+// Solve button and the title panel keep their own mouse input, and a closing
+// dialog gives the focus back.
 #include <QtTest>
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QProcess>
 
 #include <functional>
 
 #include "app/version.h"
+#include "desktop/session.h"
+#include "desktop/x11_screen.h"
 #include "support/colors.h"
-#include "x11_screen.h"
 
 using namespace kavelo::testing;
 
@@ -136,11 +140,11 @@ bool waitFor(const std::function<bool()>& done, int ms = 5000) {
 class RealWindowTest : public QObject {
     Q_OBJECT
 
-    QProcess windowManager, program;
+    Program program;
     WindowPlace win; // the main window's client area
     QPoint surface;  // the drawing surface's top-left on the screen
 
-    QString report() { return QString::fromLocal8Bit(program.readAllStandardError()); }
+    QString report() { return program.errors(); }
     QPoint panel() const { return surface + QPoint(30, 12); }
 
     // The window with this title once it is on the screen with the keyboard,
@@ -182,26 +186,14 @@ class RealWindowTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY2(openScreen(), "no X server: run this under xvfb-run");
-        windowManager.start("openbox", {});
-        QVERIFY2(windowManager.waitForStarted(10000),
-                 "openbox is needed (scripts/setup installs it)");
-        QVERIFY2(waitFor(windowManagerRunning, 10000), "openbox did not take the screen");
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        program.setProcessEnvironment(env);
-        program.start(KAVELO_PROGRAM, {});
-        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        QVERIFY2(openScreen(), "no X server: run this under on_desktop.sh");
+        QVERIFY2(waitFor(windowManagerRunning, 10000),
+                 "no window manager: run this under on_desktop.sh");
+        QVERIFY2(program.start(KAVELO_PROGRAM), qPrintable(program.process().errorString()));
     }
 
     void cleanupTestCase() {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-        windowManager.kill();
-        windowManager.waitForFinished();
+        program.kill();
         closeScreen();
     }
 
@@ -210,7 +202,7 @@ class RealWindowTest : public QObject {
         clock.start();
         const std::string title = std::string("Kavelo version ") + kavelo::kaveloVersion;
         QString wrong = QString("no window titled \"%1\"").arg(title.c_str());
-        while (clock.elapsed() < 60000 && program.state() == QProcess::Running) {
+        while (clock.elapsed() < 60000 && program.running()) {
             win = findWindow(title);
             if (win.id) {
                 // The drawing surface fills the window below the menu bar.
@@ -341,40 +333,32 @@ class RealWindowTest : public QObject {
 
     void closesByTheCloseBox() {
         closeWindow(win.id);
-        QVERIFY2(program.waitForFinished(15000), "the program did not end after its close box");
+        QProcess& p = program.process();
+        QVERIFY2(p.waitForFinished(15000), "the program did not end after its close box");
         const QString said = report();
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable("a crash\n" + said));
-        QVERIFY2(program.exitCode() == 0,
-                 qPrintable(QString("exit status %1\n").arg(program.exitCode()) + said));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable("a crash\n" + said));
+        QVERIFY2(p.exitCode() == 0,
+                 qPrintable(QString("exit status %1\n").arg(p.exitCode()) + said));
         QVERIFY2(!said.contains("QEventLoop"), qPrintable(said));
     }
 };
 
-// The real program, started on the X screen and shown.
-class RunningProgram {
+// The shipped program, started on the X screen, and its main window as it
+// shows there.
+class ShownWindow {
   public:
-    RunningProgram() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        process.setProcessEnvironment(env);
-        process.start(KAVELO_PROGRAM, {});
-    }
-    ~RunningProgram() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    QString report() { return QString::fromLocal8Bit(process.readAllStandardError()); }
+    ShownWindow() { program.start(KAVELO_PROGRAM); }
+    QString report() { return program.errors(); }
 
     // Waits for the window to be mapped and painted with the first solution.
     // Returns what is wrong, or nothing.
     QString waitForTheFirstSolution() {
-        if (!process.waitForStarted(10000)) return process.errorString();
+        if (!program.running()) return "the program did not start\n" + report();
         QElapsedTimer clock;
         clock.start();
         const std::string title = std::string("Kavelo version ") + kavelo::kaveloVersion;
         QString wrong = QString("no window titled \"%1\"").arg(title.c_str());
-        while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
+        while (clock.elapsed() < 30000 && program.running()) {
             win = findWindow(title);
             if (win.id) {
                 // The drawing surface fills the window below the menu bar.
@@ -433,7 +417,7 @@ class RunningProgram {
         releaseButton(1);
     }
 
-    QProcess process;
+    Program program;
     WindowPlace win;
     QPoint origin; // the surface's top-left on the screen
 };
@@ -443,7 +427,7 @@ class RealPlacementTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { QVERIFY2(openScreen(), "no X server: run this under xvfb-run"); }
+    void initTestCase() { QVERIFY2(openScreen(), "no X server: run this under on_desktop.sh"); }
     void cleanupTestCase() { closeScreen(); }
 
     // The I piece of the first solution lies in the bottom row, columns 4 to 8
@@ -452,7 +436,7 @@ class RealPlacementTest : public QObject {
     // Solve then keeps it where it is. A drag released outside the window
     // changes nothing.
     void dragTurnFixAndSolveByRealInput() {
-        RunningProgram program;
+        ShownWindow program;
         const QString wrong = program.waitForTheFirstSolution();
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
@@ -504,11 +488,317 @@ class RealPlacementTest : public QObject {
     }
 };
 
+// The Solve button and the title panel keep their own mouse input: the
+// button's goes to its own handlers (which open nothing), the panel and its
+// labels take theirs and do nothing with it. A drag begun on the drawing
+// surface stays the surface's wherever it is released. Run against the
+// inspectable build, which tells where every label lies and where every
+// piece is; what shows on the screen is checked too.
+class OwnInputTest : public QObject {
+    Q_OBJECT
+
+    Program program;
+    QJsonObject st;
+
+    QPoint surface() const { return rectAt(st, {"surface"}).topLeft(); }
+    QJsonObject piece(int p) const { return st["pieces"].toArray()[p - 1].toObject(); }
+    static QPoint originOf(const QJsonObject& rec) { return {rec["x"].toInt(), rec["y"].toInt()}; }
+    QList<QPoint> origins() const {
+        QList<QPoint> all;
+        for (int p = 1; p <= 12; ++p)
+            all << originOf(piece(p));
+        return all;
+    }
+    bool optionsShown(const QJsonObject& s) const {
+        return windowIn(s, "options")["visible"].toBool();
+    }
+
+    // A press of `button` at `from` (screen pixels), moved to `to` in a few
+    // steps, and released there.
+    void drag(QPoint from, QPoint to, int button) {
+        movePointer(from.x(), from.y());
+        program.pause(30);
+        pressButton(button);
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint at = from + (to - from) * i / 4;
+            movePointer(at.x(), at.y());
+            program.pause(30);
+        }
+        releaseButton(button);
+    }
+
+    // The program's state once the input sent so far has had its time; the
+    // options dialog, if it opened, is given the time to show.
+    QJsonObject settled() {
+        program.pause(400);
+        st = program.state();
+        return st;
+    }
+
+    // The options by a right click on an empty spot of the picture, with
+    // "Solve.Button.Fixed" set to `fixed`, closed by OK.
+    QString setButtonFixed(bool fixed) {
+        clickAt(program, surface() + QPoint(470, 340), 3);
+        QJsonObject s = waitFor(program, [&](const QJsonObject& now) {
+            return windowIn(now, "options")["active"].toBool();
+        });
+        if (!windowIn(s, "options")["active"].toBool()) return "the options did not open";
+        program.pause(300);
+        s = program.state();
+        if (s["options"].toObject()["fixed"].toObject()["checked"].toBool() != fixed)
+            clickAt(program, rectAt(s, {"options", "fixed", "rect"}).center());
+        clickAt(program, rectAt(s, {"options", "OK", "rect"}).center());
+        s = waitFor(program, [&](const QJsonObject& now) { return !optionsShown(now); });
+        st = s;
+        return s["solBtnFixedOn"].toBool() == fixed ? QString() : "the setting did not change";
+    }
+
+    // The Solve button's pixels on the screen, a pixel around it included.
+    QImage solveButtonShown() {
+        const QRect r = rectAt(st, {"solveButton"}).adjusted(-1, -1, 1, 1);
+        const ScreenShot s = grabScreen();
+        QImage img(r.size(), QImage::Format_RGB32);
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                img.setPixel(x, y, s.at(r.x() + x, r.y() + y));
+        return img;
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY2(openScreen(), "no X server: run this under on_desktop.sh");
+        QVERIFY2(waitFor(windowManagerRunning, 10000), "no window manager");
+        QVERIFY(program.start(KAVELO_INSPECTABLE));
+        QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
+        st = program.state();
+    }
+    // Whatever a failed test left open is closed again.
+    void cleanup() {
+        if (optionsShown(program.state())) {
+            tap(program, {"Escape"});
+            waitFor(program, [&](const QJsonObject& now) { return !optionsShown(now); });
+        }
+        st = program.state();
+    }
+    void cleanupTestCase() {
+        program.kill();
+        closeScreen();
+    }
+
+    // The options dialog, opened by a right click on the picture or from the
+    // menu and closed by OK, by Cancel or by Esc, gives the focus back to the
+    // Solve button: it looks as it did before the dialog opened, to the
+    // pixel, and Enter presses it. (Each Enter runs a search, for which the
+    // button is disabled: it keeps the focus through that too.)
+    void theFocusComesBackAfterTheOptions_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<QString>("how");
+        for (bool byMenu : {false, true})
+            for (const char* how : {"OK", "Cancel", "Esc"})
+                QTest::newRow(qPrintable(QString(byMenu ? "menu, %1" : "right click, %1").arg(how)))
+                    << byMenu << QString(how);
+    }
+    void theFocusComesBackAfterTheOptions() {
+        QFETCH(bool, byMenu);
+        QFETCH(QString, how);
+        const QPoint away = surface() + QPoint(470, 340); // an empty spot of the picture
+        movePointer(away.x(), away.y());
+        settled();
+        QVERIFY2(st["solveFocused"].toBool(), "the Solve button does not have the focus");
+        const QImage before = solveButtonShown();
+        if (byMenu)
+            QVERIFY(chooseMenuItem(program, "Puzzle", "Option..."));
+        else
+            clickAt(program, away, 3);
+        QJsonObject s = waitFor(program, [&](const QJsonObject& now) {
+            return windowIn(now, "options")["active"].toBool();
+        });
+        QVERIFY2(windowIn(s, "options")["active"].toBool(), "the options did not open");
+        program.pause(300);
+        s = program.state();
+        if (how == "Esc")
+            tap(program, {"Escape"});
+        else
+            clickAt(program, rectAt(s, {"options", how.toLatin1().constData(), "rect"}).center());
+        s = waitFor(program, [&](const QJsonObject& now) {
+            return !optionsShown(now) && now["main"].toObject()["active"].toBool();
+        });
+        QVERIFY(!optionsShown(s));
+        QVERIFY2(s["main"].toObject()["active"].toBool(), "the main window is not active again");
+        movePointer(away.x(), away.y());
+        settled();
+        QVERIFY2(st["solveFocused"].toBool(), "the Solve button does not have the focus");
+        QImage after;
+        waitFor([&] {
+            after = solveButtonShown();
+            return after == before;
+        });
+        int differ = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                differ += after.pixel(x, y) != before.pixel(x, y);
+        QVERIFY2(after == before,
+                 qPrintable(QString("%1 pixels of the button changed").arg(differ)));
+        const int count = st["answerCount"].toInt();
+        tap(program, {"Return"});
+        s = waitFor(program, [&](const QJsonObject& now) {
+            return now["answerCount"].toInt() == count + 1 && !now["busy"].toBool();
+        });
+        QCOMPARE(s["answerCount"].toInt(), count + 1);
+        st = s;
+    }
+
+    // A right click on the Solve button, or a right-button drag from it to
+    // the picture, opens no dialog and leaves the button where it was,
+    // whether the button may be dragged or not.
+    void rightButtonOnTheSolveButtonOpensNothing_data() {
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<bool>("dragged");
+        QTest::newRow("fixed, click") << true << false;
+        QTest::newRow("fixed, drag to the picture") << true << true;
+        QTest::newRow("movable, click") << false << false;
+        QTest::newRow("movable, drag to the picture") << false << true;
+    }
+    void rightButtonOnTheSolveButtonOpensNothing() {
+        QFETCH(bool, fixed);
+        QFETCH(bool, dragged);
+        if (st["solBtnFixedOn"].toBool() != fixed) {
+            const QString set = setButtonFixed(fixed);
+            QVERIFY2(set.isEmpty(), qPrintable(set));
+        }
+        const QRect button = rectAt(st, {"solveButton"});
+        const QString label = st["label"].toString();
+        const QPoint from = button.center();
+        drag(from, dragged ? surface() + QPoint(450, 300) : from, 3);
+        const QJsonObject s = settled();
+        QVERIFY2(!optionsShown(s), "the options dialog opened");
+        QVERIFY(!findWindow("option...").id);
+        QCOMPARE(rectAt(s, {"solveButton"}), button);
+        QCOMPARE(s["label"].toString(), label); // and no Solve ran
+        QVERIFY(!s["btnDragging"].toBool());
+    }
+
+    // Any button pressed and released on the title panel, on its bevel or
+    // on any of its labels, opens nothing and moves nothing.
+    void clicksOnThePanelDoNothing_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("button");
+        for (const char* where :
+             {"panel", "bevel", "AnswerNo.", "count", "title", "title's shadow", "version line"})
+            for (int button : {1, 2, 3})
+                QTest::newRow(qPrintable(QString("%1, button %2").arg(where).arg(button)))
+                    << QString(where) << button;
+    }
+    void clicksOnThePanelDoNothing() {
+        QFETCH(QString, where);
+        QFETCH(int, button);
+        const QRect panel = rectAt(st, {"panel"});
+        QVERIFY(!panel.isEmpty());
+        // The labels as the window lays them out: the two titles are the
+        // same word, the white shadow 3 px right of and 1 px below the black.
+        QMap<QString, QRect> labels;
+        QList<QRect> titles;
+        for (const QJsonValue& v : st["texts"].toArray()) {
+            const QJsonObject t = v.toObject();
+            const QRect r = rectFrom(t["rect"]);
+            if (t["window"].toString() != "main" || !panel.contains(r)) continue;
+            const QString text = t["text"].toString();
+            if (text == "Kavelo")
+                titles << r;
+            else if (text == "AnswerNo.")
+                labels["AnswerNo."] = r;
+            else if (text.startsWith("ver "))
+                labels["version line"] = r;
+            else
+                labels["count"] = r;
+        }
+        QCOMPARE(titles.size(), 2);
+        std::sort(titles.begin(), titles.end(),
+                  [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        QCOMPARE(titles[1].topLeft() - titles[0].topLeft(), QPoint(3, 1));
+        QPoint at;
+        if (where == "panel")
+            at = panel.topLeft() + QPoint(300, 4); // between its edge and the bevel
+        else if (where == "bevel")
+            at = panel.topLeft() + QPoint(200, 8); // the bevel's top line
+        else if (where == "title")
+            at = titles[0].center();
+        else if (where == "title's shadow") // where only the shadow lies
+            at = QPoint(titles[1].right(), titles[1].center().y());
+        else
+            at = labels.value(where).center();
+        QVERIFY2(panel.contains(at), qPrintable(where + " not found"));
+        const QList<QPoint> before = origins();
+        const QString label = st["label"].toString();
+        clickAt(program, at, button);
+        const QJsonObject s = settled();
+        QVERIFY2(!optionsShown(s), "the options dialog opened");
+        QCOMPARE(origins(), before);
+        QCOMPARE(s["label"].toString(), label);
+        QVERIFY(!s["pieceDragging"].toBool());
+    }
+
+    // A piece dragged from the board and released over the panel drops where
+    // the release point lies on the picture, under the panel. A press on the
+    // panel over it, dragged away with the left or the middle button (both
+    // move pieces on the picture), moves nothing.
+    void aPieceUnderThePanelStaysThere_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << 1;
+        QTest::newRow("middle") << 2;
+    }
+    void aPieceUnderThePanelStaysThere() {
+        QFETCH(int, button);
+        const QRect panel = rectAt(st, {"panel"});
+        const QPoint hidden(200, 30); // the F piece's origin there, under the panel
+        if (originOf(piece(6)) != hidden) {
+            // A point of F a cell right of and a cell below its origin.
+            const QPoint from = originOf(piece(6)) + QPoint(30, 30);
+            const QPoint to = from + hidden - originOf(piece(6));
+            QVERIFY(panel.contains(surface() + to));
+            drag(surface() + from, surface() + to, 1);
+            QCOMPARE(originOf(settled()["pieces"].toArray()[5].toObject()), hidden);
+            // Its bottom cell shows below the panel.
+            QVERIFY(waitFor([&] {
+                return grabScreen().at(surface().x() + 230, surface().y() + 86) == rgbOnly(teal);
+            }));
+        }
+        const QList<QPoint> before = origins();
+        drag(surface() + QPoint(212, 42), surface() + QPoint(212, 300), button);
+        settled();
+        QCOMPARE(origins(), before);
+        QVERIFY(!st["pieceDragging"].toBool());
+        const ScreenShot shot = grabScreen();
+        QCOMPARE(shot.at(surface().x() + 230, surface().y() + 86), rgbOnly(teal));
+        QCOMPARE(shot.at(surface().x() + 222, surface().y() + 318), rgbOnly(bg));
+    }
+
+    // A drag begun on a piece and released over the Solve button moves the
+    // piece by the way the pointer went, and presses no button.
+    void aDragReleasedOverTheSolveButtonMovesThePiece() {
+        const QRect button = rectAt(st, {"solveButton"});
+        const QJsonObject i = piece(11); // the I piece
+        const QRect last = rectFrom(i["rgn"].toArray().last());
+        const QPoint from = surface() + last.center();
+        const QPoint to = button.topLeft() + QPoint(5, button.height() / 2);
+        const QString label = st["label"].toString();
+        drag(from, to, 1);
+        const QJsonObject s = settled();
+        QCOMPARE(originOf(s["pieces"].toArray()[10].toObject()), originOf(i) + (to - from));
+        QCOMPARE(s["label"].toString(), label);
+        QVERIFY(!optionsShown(s));
+        // Where it lies now, left of the button, it shows.
+        const QPoint shown = to - QPoint(30, 0);
+        QVERIFY(waitFor([&] { return grabScreen().at(shown.x(), shown.y()) == rgbOnly(teal); }));
+    }
+};
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     RealWindowTest window;
     RealPlacementTest placement;
+    OwnInputTest ownInput;
     const int failed = QTest::qExec(&window, argc, argv);
-    return failed + QTest::qExec(&placement, argc, argv);
+    return failed + QTest::qExec(&placement, argc, argv) + QTest::qExec(&ownInput, argc, argv);
 }
 #include "real_window_test.moc"

@@ -48,18 +48,6 @@ QRegion innerBand(const QRegion& r) {
 
 } // namespace
 
-QRect rectFrom(const QJsonValue& v) {
-    const QJsonArray a = v.toArray();
-    return a.size() == 4 ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
-}
-
-QRegion regionFrom(const QJsonValue& rects) {
-    QRegion r;
-    for (const QJsonValue& v : rects.toArray())
-        r += rectFrom(v);
-    return r;
-}
-
 QRegion pieceShape(int p, int orient, int x, int y) {
     if (p < 1 || p > pieceCount || orient < 1 || orient > orientCount[p]) return {};
     const int o = orientBase[p] + orient;

@@ -9,6 +9,8 @@
 #include <QRegion>
 #include <QStringList>
 
+#include "desktop/session.h"
+
 namespace kavelo::testing {
 
 // The puzzle and the controls. While a search runs (the state was taken from
@@ -39,8 +41,5 @@ QRegion screenDiffers(const QJsonObject& state, const QImage& canvas, const QReg
 
 // The five cells of piece p's current orientation, as it lies at (x, y).
 QRegion pieceShape(int p, int orient, int x, int y);
-
-QRect rectFrom(const QJsonValue& v);
-QRegion regionFrom(const QJsonValue& rects);
 
 } // namespace kavelo::testing

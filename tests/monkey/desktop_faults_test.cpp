@@ -10,9 +10,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "app/x11_screen.h"
-#include "checks.h"
-#include "session.h"
+#include "desktop/session.h"
+#include "desktop/x11_screen.h"
 #include "support/colors.h"
 
 using namespace kavelo::testing;
@@ -102,7 +101,7 @@ class DesktopFaultsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY2(openScreen(), "no X server: run this under xvfb-run");
+        QVERIFY2(openScreen(), "no X server: run this under on_desktop.sh");
         for (int i = 0; i < 100 && !windowManagerRunning(); ++i)
             QTest::qWait(100);
         QVERIFY2(windowManagerRunning(), "no window manager: run this under on_desktop.sh");

@@ -13,9 +13,9 @@
 #include <QThread>
 #include <cstdio>
 
-#include "app/x11_screen.h"
 #include "core/search.h"
-#include "session.h"
+#include "desktop/session.h"
+#include "desktop/x11_screen.h"
 
 using namespace kavelo::testing;
 

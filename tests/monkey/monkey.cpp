@@ -26,9 +26,9 @@
 #include <map>
 #include <random>
 
-#include "app/x11_screen.h"
 #include "checks.h"
-#include "session.h"
+#include "desktop/session.h"
+#include "desktop/x11_screen.h"
 
 using namespace kavelo::testing;
 
@@ -99,6 +99,9 @@ class Monkey {
     void idleCheck();
     void expectExit();
     void endedWell();
+    // Before and after a press on a control over the picture: what it must not have done.
+    void mark() { marked_ = refresh() ? st_ : QJsonObject(); }
+    void heldCheck(const QString& control);
     void fail(const QString& what);
     unsigned long windowOf(const QString& role);
 
@@ -132,6 +135,7 @@ class Monkey {
     void pressKeys();
     void handleWindows();
     void dragDuringOther();
+    void pressControl();
     void wander();
     void quitOrClose();
 
@@ -141,6 +145,7 @@ class Monkey {
     QFile log_;
     Program prog_;
     QJsonObject st_;
+    QJsonObject marked_; // the state before a press on a control
     Figures fig_;
     QStringList failures_;
     QString lastSteps_[16];
@@ -167,7 +172,7 @@ void Monkey::step(const QString& line) {
 // The steps that ask something of the program rather than send it input.
 const std::map<QString, void (Monkey::*)()> Monkey::programSteps = {
     {"start", &Monkey::startSession}, {"check", &Monkey::check},     {"ping", &Monkey::pingCheck},
-    {"idle", &Monkey::idleCheck},     {"exit", &Monkey::expectExit},
+    {"idle", &Monkey::idleCheck},     {"exit", &Monkey::expectExit}, {"mark", &Monkey::mark},
 };
 
 void Monkey::perform(const QString& line) {
@@ -199,6 +204,8 @@ void Monkey::perform(const QString& line) {
         if (verb == "maximize") toggleMaximized(win);
         if (verb == "resize") resizeWindow(win, arg(2), arg(3));
         if (verb == "moveto") moveWindow(win, arg(2), arg(3));
+    } else if (verb == "held") {
+        return heldCheck(w.value(1));
     } else if (const auto program = programSteps.find(verb); program != programSteps.end()) {
         return (this->*program->second)();
     } else {
@@ -456,6 +463,35 @@ void Monkey::endedWell() {
                         .arg(p.exitCode()));
 }
 
+// A press on the Solve button or on the title panel is the control's own:
+// neither opens the options (as a right-button release on the picture
+// does), and one on the panel moves no piece, even one lying under it. A
+// disabled Solve button takes no mouse input: what it gets is the picture's.
+void Monkey::heldCheck(const QString& control) {
+    if (marked_.isEmpty()) return;
+    const QJsonObject before = marked_;
+    marked_ = {};
+    prog_.pause(150);
+    if (!refresh()) return; // the next check tells why
+    const bool solve = control == "solve";
+    if (solve && !before["solveEnabled"].toBool()) return;
+    const QString on = solve ? "the Solve button" : "the title panel";
+    if (!before["options"].toObject()["visible"].toBool() &&
+        st_["options"].toObject()["visible"].toBool())
+        return fail("a press on " + on + " opened the options");
+    // A search running meanwhile moves pieces itself.
+    if (solve || before["busy"].toBool() || st_["busy"].toBool() ||
+        before["answerCount"] != st_["answerCount"] || before["solveState"] != st_["solveState"])
+        return;
+    for (int p = 1; p <= 12; ++p) {
+        const QJsonObject was = before["pieces"].toArray()[p - 1].toObject(),
+                          is = st_["pieces"].toArray()[p - 1].toObject();
+        for (const char* field : {"x", "y", "orient"})
+            if (was[field] != is[field])
+                return fail(QString("a press on the title panel moved piece %1").arg(p));
+    }
+}
+
 // ---- Aiming ----
 
 QPoint Monkey::pointOnPiece(int p) {
@@ -528,6 +564,7 @@ void Monkey::act() {
         {9, "keys", &Monkey::pressKeys},
         {4, "windows", &Monkey::handleWindows},
         {3, "drag around something else", &Monkey::dragDuringOther},
+        {4, "press the Solve button or the panel", &Monkey::pressControl},
         {4, "wander", &Monkey::wander},
         {0.6, "quit or close", &Monkey::quitOrClose},
     };
@@ -829,6 +866,27 @@ void Monkey::dragDuringOther() {
     }
     glide(pointer_ + QPoint(uniform(-60, 60), uniform(-60, 60)), uniform(1, 3));
     release(1);
+}
+
+// Any button on the Solve button or on the title panel (its labels, its
+// bevel), clicked or dragged off onto the picture.
+void Monkey::pressControl() {
+    const QRect panel = rectFrom(st_["panel"]);
+    const bool onPanel = !panel.isEmpty() && chance(0.6);
+    const QPoint at = pointIn(onPanel ? panel : rectFrom(st_["solveButton"]));
+    // Only where the control shows: no menu or dialog lies over it.
+    if (st_["menus"].toObject().contains("popup")) return tap({"Escape"});
+    for (const QJsonValue& w : st_["windows"].toArray())
+        if (rectFrom(w).adjusted(-8, -32, 8, 8).contains(at)) return;
+    const int button = uniform(1, 3);
+    step("mark");
+    moveTo(at);
+    jitter();
+    press(button);
+    if (chance(0.4)) glide(surfacePoint(QPoint(uniform(0, 500), uniform(0, 368))), uniform(1, 5));
+    jitter(60);
+    release(button);
+    step(onPanel ? "held panel" : "held solve");
 }
 
 void Monkey::wander() {

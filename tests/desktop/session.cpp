@@ -7,9 +7,8 @@
 #include <QJsonDocument>
 #include <QThread>
 
-#include "app/x11_screen.h"
 #include "channel.h"
-#include "checks.h"
+#include "x11_screen.h"
 
 namespace kavelo::testing {
 
@@ -138,6 +137,18 @@ QString stacksOf(qint64 pid) {
     if (!gdb.waitForStarted(5000) || !gdb.waitForFinished(60000)) return {};
     return "\n  its threads:\n" + QString::fromLocal8Bit(gdb.readAllStandardOutput()) +
            QString::fromLocal8Bit(gdb.readAllStandardError());
+}
+
+QRect rectFrom(const QJsonValue& v) {
+    const QJsonArray a = v.toArray();
+    return a.size() == 4 ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
+}
+
+QRegion regionFrom(const QJsonValue& rects) {
+    QRegion r;
+    for (const QJsonValue& v : rects.toArray())
+        r += rectFrom(v);
+    return r;
 }
 
 QJsonObject windowIn(const QJsonObject& state, const char* role) {

@@ -216,6 +216,7 @@ QJsonObject stateOf(TForm1* f) {
         {"menus", menusOf(f)},
         {"windows", windows},
         {"focus", focus ? QString(focus->metaObject()->className()) : QString()},
+        {"solveFocused", f->focusWidget() == f->getSolutionBtn},
         {"texts", textsOf(f)},
     };
     if (optionDlg) s["options"] = optionsOf(optionDlg);

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program under test as the monkey and the desktop tests run it:
-// kavelo_inspectable on the X screen of $DISPLAY, asked about itself through
-// its inspection channel (inspector.cpp).
+// The real program as every test on a desktop runs it (the real-window
+// tests, the monkey, the desktop faults, the memory run): started on the X
+// screen of $DISPLAY, which on_desktop.sh brings up with openbox. The shipped
+// kavelo is looked at from outside; kavelo_inspectable, the program's own
+// main with inspector.cpp, can also be asked about itself through its
+// inspection channel.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <functional>
 #include <initializer_list>
@@ -17,18 +21,20 @@ namespace kavelo::testing {
 
 class Program {
   public:
+    ~Program() { kill(); }
     // Starts it with its own runtime directory, on the xcb platform; `extra`
     // adds to (or overrides) the environment.
     bool start(const QString& path, const QProcessEnvironment& extra = {});
-    // Waits until its main window is shown and has the focus. False if it
-    // never got there, or the program ended.
+    // (kavelo_inspectable) Waits until its main window is shown and has the
+    // focus. False if it never got there, or the program ended.
     bool waitUntilReady(int timeoutMs = 60000);
 
     bool running() const { return proc_.state() == QProcess::Running; }
     qint64 pid() const { return proc_.processId(); }
     QProcess& process() { return proc_; }
 
-    // One request, one line of answer; empty if none came in time.
+    // (kavelo_inspectable) One request, one line of answer; empty if none
+    // came in time.
     QByteArray request(const QByteArray& what, int timeoutMs = 10000);
     // The inspector's "state"; empty if no answer came in time.
     QJsonObject state(int timeoutMs = 10000);
@@ -62,6 +68,10 @@ class Program {
 
 // Where a hanging program's threads are, if gdb is there to ask; empty otherwise.
 QString stacksOf(qint64 pid);
+
+// A rectangle, and a region as a list of rectangles, as the inspector writes them.
+QRect rectFrom(const QJsonValue& v);
+QRegion regionFrom(const QJsonValue& rects);
 
 // One window's part of the state ("main", "options" or "about"), and a
 // rectangle found by its path of keys ({"options", "OK", "rect"}).
