@@ -612,6 +612,20 @@ void catchInterrupt() {
     sigaction(SIGINT, &action, nullptr);
 }
 
+std::string usageProblem(int argc, const char* const* argv) {
+    try {
+        const Options opts = parseArgs(argc, argv);
+        if (const auto board = namedBoard(opts.board)) {
+            std::vector<Fix> fixes;
+            for (std::string_view arg : opts.fixArgs)
+                fixes.push_back(parseFix(arg, fixes, *board));
+        }
+    } catch (UsageError const& e) {
+        return e.message;
+    }
+    return "";
+}
+
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showLive) {
     const auto start = std::chrono::steady_clock::now();
     errno = 0;

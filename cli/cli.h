@@ -6,6 +6,7 @@
 #include <atomic>
 #include <csignal>
 #include <iosfwd>
+#include <string>
 
 namespace kavelo::cli {
 
@@ -30,5 +31,10 @@ void catchInterrupt();
 // exitWriteFailed as soon as out refuses a write, exitInterrupted once
 // `interrupted` has stopped the search.
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress);
+
+// The one line run() refuses a command line with before it searches, or ""
+// when it would go on. It reads no board file: fixed pieces are checked only
+// on the named boards. Searches nothing, so a fuzzer can call it at speed.
+std::string usageProblem(int argc, const char* const* argv);
 
 } // namespace kavelo::cli
