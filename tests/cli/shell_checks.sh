@@ -186,6 +186,7 @@ completion)
   # and the piece letters.
   # shellcheck disable=SC1090
   source "$3"
+  cd "$tmp" # file names are offered too: here there are none
   complete_words() {
     COMP_WORDS=("$@")
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
