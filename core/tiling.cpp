@@ -1,0 +1,709 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tiling.h"
+
+#include <algorithm>
+#include <bit>
+#include <mutex>
+#include <thread>
+
+namespace kavelo {
+namespace {
+
+// A set of board cells, bit b for the cell numbered b in scan order.
+using Mask = std::uint64_t;
+
+constexpr int tilingCells = pieceCount * 5;
+constexpr Mask fullBoard = ~Mask{0};
+constexpr std::uint32_t pollEvery = 4096; // placements between two looks at the flags
+
+struct Offset {
+    int dcol = 0, drow = 0;
+};
+
+// The five cells of each orientation relative to its anchor, the anchor first.
+constexpr auto orientCells = [] {
+    std::array<std::array<Offset, 5>, orientTotal + 1> t{};
+    for (int o = 1; o <= orientTotal; ++o)
+        for (int j = 0; j < 4; ++j) {
+            const int off = orientOffsets[o][j];
+            const int dcol = (off + 3) / 8; // the row difference is -3..4
+            t[static_cast<std::size_t>(o)][static_cast<std::size_t>(j + 1)] = {dcol,
+                                                                               off - dcol * 8};
+        }
+    return t;
+}();
+
+// One orientation with its anchor on one cell, lying wholly on the board.
+struct Placement {
+    Mask cells;
+    std::int16_t piece, orient, col, row;
+    int anchor; // the anchor's bit: the lowest of cells
+};
+
+// The board's cells numbered in scan order and every placement on them,
+// with what the query's symmetries make of each.
+struct Layout {
+    BoardShape shape;
+    int cells = 0;
+    std::vector<int> bitAt;            // by row * columns + col: the cell's bit, -1 off the board
+    std::vector<Placement> placements; // by anchor, then orientation
+    std::array<int, 65> firstAt{};     // those anchored at bit b: [firstAt[b], firstAt[b + 1])
+    std::vector<Symmetry> symmetries;  // the query's
+    std::vector<std::vector<int>> imageOf; // [symmetry index][placement]: the image placement
+
+    int bitOf(int col, int row) const {
+        return shape.has(col, row) ? bitAt[static_cast<std::size_t>(row * shape.columns + col)]
+                                   : -1;
+    }
+    // The placement of piece on exactly these cells, or -1.
+    int placementOn(Mask m, int piece) const {
+        if (m == 0) return -1;
+        const int a = std::countr_zero(m);
+        for (int id = firstAt[static_cast<std::size_t>(a)];
+             id < firstAt[static_cast<std::size_t>(a + 1)]; ++id)
+            if (placements[static_cast<std::size_t>(id)].cells == m &&
+                placements[static_cast<std::size_t>(id)].piece == piece)
+                return id;
+        return -1;
+    }
+    int find(const Placed& p) const {
+        const int a = bitOf(p.col, p.row);
+        if (a < 0) return -1;
+        for (int id = firstAt[static_cast<std::size_t>(a)];
+             id < firstAt[static_cast<std::size_t>(a + 1)]; ++id)
+            if (placements[static_cast<std::size_t>(id)].orient == p.orient) return id;
+        return -1;
+    }
+    const Placement& at(int id) const { return placements[static_cast<std::size_t>(id)]; }
+};
+
+struct Box {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+Box boxOf(const BoardShape& b) {
+    int left = b.columns, top = b.rows, right = -1, bottom = -1;
+    for (int row = 0; row < b.rows; ++row)
+        for (int col = 0; col < b.columns; ++col)
+            if (b.has(col, row)) {
+                left = std::min(left, col);
+                right = std::max(right, col);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+bool swapsAxes(Symmetry s) {
+    return s >= Symmetry::transpose;
+}
+
+// Where s takes the cell (col, row) of a board whose cells fill box.
+void mapCell(Symmetry s, const Box& box, int& col, int& row) {
+    const int x = col - box.left, y = row - box.top;
+    const int w = box.width - 1, h = box.height - 1;
+    int nx = x, ny = y;
+    switch (s) {
+    case Symmetry::identity:
+        break;
+    case Symmetry::halfTurn:
+        nx = w - x, ny = h - y;
+        break;
+    case Symmetry::mirrorColumns:
+        nx = w - x;
+        break;
+    case Symmetry::mirrorRows:
+        ny = h - y;
+        break;
+    case Symmetry::transpose:
+        nx = y, ny = x;
+        break;
+    case Symmetry::quarterTurn:
+        nx = h - y, ny = x;
+        break;
+    case Symmetry::threeQuarterTurn:
+        nx = y, ny = w - x;
+        break;
+    case Symmetry::antiTranspose:
+        nx = h - y, ny = w - x;
+        break;
+    }
+    col = nx + box.left;
+    row = ny + box.top;
+}
+
+std::vector<Symmetry> symmetriesOf(const BoardShape& b) {
+    const Box box = boxOf(b);
+    std::vector<Symmetry> out;
+    for (int i = 0; i < 8; ++i) {
+        const auto s = static_cast<Symmetry>(i);
+        if (swapsAxes(s) && box.width != box.height) continue;
+        bool onto = true;
+        for (int row = 0; row < b.rows && onto; ++row)
+            for (int col = 0; col < b.columns && onto; ++col) {
+                if (!b.has(col, row)) continue;
+                int c = col, r = row;
+                mapCell(s, box, c, r);
+                onto = b.has(c, r);
+            }
+        if (onto) out.push_back(s);
+    }
+    return out;
+}
+
+// The layout of a board of 60 cells; without symmetries yet.
+Layout layoutOf(const BoardShape& shape) {
+    Layout l;
+    l.shape = shape;
+    l.bitAt.assign(shape.cells.size(), -1);
+    for (int col = 0; col < shape.columns; ++col)
+        for (int row = 0; row < shape.rows; ++row)
+            if (shape.has(col, row))
+                l.bitAt[static_cast<std::size_t>(row * shape.columns + col)] = l.cells++;
+    for (int col = 0; col < shape.columns; ++col)
+        for (int row = 0; row < shape.rows; ++row) {
+            const int a = l.bitOf(col, row);
+            if (a < 0) continue;
+            l.firstAt[static_cast<std::size_t>(a)] = static_cast<int>(l.placements.size());
+            for (int o = 1; o <= orientTotal; ++o) {
+                Mask m = 0;
+                for (const Offset& d : orientCells[static_cast<std::size_t>(o)]) {
+                    const int b = l.bitOf(col + d.dcol, row + d.drow);
+                    if (b < 0) {
+                        m = 0;
+                        break;
+                    }
+                    m |= Mask{1} << b;
+                }
+                if (m != 0)
+                    l.placements.push_back({m, pieceOfOrient[o], static_cast<std::int16_t>(o),
+                                            static_cast<std::int16_t>(col),
+                                            static_cast<std::int16_t>(row), a});
+            }
+        }
+    for (int b = l.cells; b <= 64; ++b)
+        l.firstAt[static_cast<std::size_t>(b)] = static_cast<int>(l.placements.size());
+    return l;
+}
+
+// The image placement of every placement under s, -1 where there is none
+// (only when s is not a symmetry of the board).
+std::vector<int> placementImages(const Layout& l, Symmetry s) {
+    const Box box = boxOf(l.shape);
+    std::vector<int> bitImage(static_cast<std::size_t>(l.cells), -1);
+    for (int col = 0; col < l.shape.columns; ++col)
+        for (int row = 0; row < l.shape.rows; ++row) {
+            const int b = l.bitOf(col, row);
+            if (b < 0) continue;
+            int c = col, r = row;
+            mapCell(s, box, c, r);
+            bitImage[static_cast<std::size_t>(b)] = l.bitOf(c, r);
+        }
+    std::vector<int> out(l.placements.size(), -1);
+    for (std::size_t id = 0; id < l.placements.size(); ++id) {
+        Mask m = 0;
+        bool inside = true;
+        for (Mask c = l.placements[id].cells; c != 0; c &= c - 1) {
+            const int b = bitImage[static_cast<std::size_t>(std::countr_zero(c))];
+            inside = inside && b >= 0;
+            if (b >= 0) m |= Mask{1} << b;
+        }
+        if (inside) out[id] = l.placementOn(m, l.placements[id].piece);
+    }
+    return out;
+}
+
+// A query made ready to search: its layout, and its fixed pieces as
+// placements, in piece order.
+struct Problem {
+    Layout layout;
+    bool solvable = false;
+    std::vector<int> fixedIds;
+    Mask fixedCells = 0;
+    std::uint32_t fixedPieces = 0; // bit p for piece p
+    int free = 0;                  // pieces left to place
+};
+
+Problem problemOf(const TilingQuery& q) {
+    Problem p;
+    if (q.board.columns < 0 || q.board.rows < 0 || q.board.columns > maxBoardSide ||
+        q.board.rows > maxBoardSide ||
+        q.board.cells.size() != static_cast<std::size_t>(q.board.columns * q.board.rows) ||
+        q.board.cellCount() != tilingCells)
+        return p;
+    p.layout = layoutOf(q.board);
+    std::vector<Placed> fixed = q.fixed;
+    std::sort(fixed.begin(), fixed.end(),
+              [](const Placed& a, const Placed& b) { return a.piece < b.piece; });
+    for (const Placed& f : fixed) {
+        const int id = p.layout.find(f);
+        if (id < 0 || f.piece != pieceOfOrient[f.orient] || (p.fixedPieces >> f.piece & 1) != 0 ||
+            (p.layout.at(id).cells & p.fixedCells) != 0)
+            return p;
+        p.fixedIds.push_back(id);
+        p.fixedCells |= p.layout.at(id).cells;
+        p.fixedPieces |= 1u << f.piece;
+    }
+    p.free = pieceCount - static_cast<int>(fixed.size());
+    // The query's symmetries: those of the board keeping each fixed piece.
+    for (Symmetry s : symmetriesOf(q.board)) {
+        std::vector<int> images = placementImages(p.layout, s);
+        bool keeps = true;
+        for (int id : p.fixedIds)
+            keeps = keeps && images[static_cast<std::size_t>(id)] == id;
+        if (!keeps) continue;
+        p.layout.symmetries.push_back(s);
+        p.layout.imageOf.push_back(std::move(images));
+    }
+    p.solvable = true;
+    return p;
+}
+
+// The placements of the pieces that are not fixed, in slot order.
+using Slots = std::array<std::uint16_t, pieceCount>;
+
+// A tiling's place in the search's order: the orientations of its slots,
+// six bits each, the first slot highest. The fixed pieces, the same in every
+// tiling of a query, are left out.
+struct Key {
+    std::uint64_t high = 0; // slots 1..10
+    std::uint64_t low = 0;  // slots 11..12
+    friend auto operator<=>(const Key&, const Key&) = default;
+};
+
+Key keyOf(const Layout& l, const Slots& s, int n) {
+    Key k;
+    for (int i = 0; i < n; ++i) {
+        auto& part = i < 10 ? k.high : k.low;
+        part = part << 6 | static_cast<std::uint64_t>(l.at(s[static_cast<std::size_t>(i)]).orient);
+    }
+    return k;
+}
+
+// Puts n placements in slot order: by anchor.
+void toSlotOrder(const Layout& l, Slots& s, int n) {
+    std::array<std::uint16_t, 64> byAnchor;
+    Mask anchors = 0;
+    for (int i = 0; i < n; ++i) {
+        const int a = l.at(s[static_cast<std::size_t>(i)]).anchor;
+        byAnchor[static_cast<std::size_t>(a)] = s[static_cast<std::size_t>(i)];
+        anchors |= Mask{1} << a;
+    }
+    for (int i = 0; anchors != 0; ++i, anchors &= anchors - 1)
+        s[static_cast<std::size_t>(i)] =
+            byAnchor[static_cast<std::size_t>(std::countr_zero(anchors))];
+}
+
+// The image of n placements in slot order under the query's symmetry g, in slot order.
+Slots imageSlots(const Layout& l, std::size_t g, const Slots& s, int n) {
+    Slots t{};
+    const std::vector<int>& image = l.imageOf[g];
+    for (int i = 0; i < n; ++i)
+        t[static_cast<std::size_t>(i)] =
+            static_cast<std::uint16_t>(image[s[static_cast<std::size_t>(i)]]);
+    toSlotOrder(l, t, n);
+    return t;
+}
+
+// Whether no image of the tiling comes before it in the search's order: it
+// is the first of its class.
+bool firstOfClass(const Layout& l, const Slots& s, int n) {
+    const Key own = keyOf(l, s, n);
+    for (std::size_t g = 1; g < l.symmetries.size(); ++g)
+        if (keyOf(l, imageSlots(l, g, s, n), n) < own) return false;
+    return true;
+}
+
+Tiling tilingOf(const Problem& p, const Slots& s) {
+    Tiling t{};
+    std::size_t i = 0;
+    const auto put = [&](int id) {
+        const Placement& pl = p.layout.at(id);
+        t[i++] = {pl.piece, pl.orient, pl.col, pl.row};
+    };
+    for (int id : p.fixedIds)
+        put(id);
+    for (int k = 0; k < p.free; ++k)
+        put(s[static_cast<std::size_t>(k)]);
+    return t;
+}
+
+// What every thread of one search shares: whether to stop, and how many
+// tilings have been found.
+struct Shared {
+    const std::atomic<bool>* interrupt = nullptr;
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> found{0};
+};
+
+// The depth-first search from one state: the first empty cell in scan order,
+// the placements there in catalogue order. Sink is called with each tiling's
+// placements in slot order and returns false to stop.
+template <class Sink> class Walk {
+  public:
+    Walk(const Layout& l, Shared& shared, Sink& sink) : l_(l), shared_(shared), sink_(sink) {}
+
+    // Returns false when stopped.
+    bool run(Mask covered, std::uint32_t used, int depth) { return step(covered, used, depth); }
+
+    Slots slots{};
+    // Called every pollEvery placements; returns false to stop.
+    std::function<bool()> onPoll;
+
+  private:
+    bool step(Mask covered, std::uint32_t used, int depth) {
+        if (covered == fullBoard) return sink_(slots);
+        const int b = std::countr_zero(~covered);
+        const Placement* p =
+            &l_.placements[static_cast<std::size_t>(l_.firstAt[static_cast<std::size_t>(b)])];
+        const Placement* end = &l_.placements[0] + l_.firstAt[static_cast<std::size_t>(b + 1)];
+        for (; p != end; ++p) {
+            if ((used >> p->piece & 1) != 0 || (p->cells & covered) != 0) continue;
+            if (++polls_ == pollEvery && !poll()) return false;
+            slots[static_cast<std::size_t>(depth)] =
+                static_cast<std::uint16_t>(p - &l_.placements[0]);
+            if (!step(covered | p->cells, used | 1u << p->piece, depth + 1)) return false;
+        }
+        return true;
+    }
+    bool poll() {
+        polls_ = 0;
+        if (shared_.stop.load(std::memory_order_relaxed)) return false;
+        if (shared_.interrupt && shared_.interrupt->load(std::memory_order_relaxed)) {
+            shared_.stop.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        return !onPoll || onPoll();
+    }
+
+    const Layout& l_;
+    Shared& shared_;
+    Sink& sink_;
+    std::uint32_t polls_ = 0;
+};
+
+Mask startCells(const Problem& p) {
+    const Mask offBoard = p.layout.cells >= 64 ? 0 : ~Mask{0} << p.layout.cells;
+    return offBoard | p.fixedCells;
+}
+
+// The search itself, emitting in its own order.
+// With a budget (a number of polls), gives up when it is spent: *budget is
+// then 0 and *last the key of the last tiling emitted.
+TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
+                           const std::function<bool(const Tiling&)>& emit, Shared& shared,
+                           std::uint32_t* budget = nullptr, Key* last = nullptr) {
+    TilingResult r;
+    const Layout& l = p.layout;
+    bool stoppedByEmit = false;
+    auto sink = [&](const Slots& s) {
+        if (q.distinct && !firstOfClass(l, s, p.free)) return true;
+        shared.found.fetch_add(1, std::memory_order_relaxed);
+        ++r.count;
+        if (last) *last = keyOf(l, s, p.free);
+        if (emit && !emit(tilingOf(p, s))) {
+            stoppedByEmit = true;
+            return false;
+        }
+        return q.limit == 0 || r.count < q.limit;
+    };
+    Walk<decltype(sink)> walk(l, shared, sink);
+    if (q.progress || budget)
+        walk.onPoll = [&] {
+            if (q.progress) q.progress(shared.found.load(std::memory_order_relaxed));
+            return !budget || --*budget != 0;
+        };
+    walk.run(startCells(p), p.fixedPieces, 0);
+    if (stoppedByEmit)
+        r.end = TilingEnd::stopped;
+    else if (shared.stop.load())
+        r.end = TilingEnd::interrupted;
+    return r;
+}
+
+// The polls the search in its own order may take, when a limit is given,
+// before the symmetric engine takes over: enough for a short list, and
+// little beside what the symmetric engine takes to find all.
+constexpr std::uint32_t inOrderBudget = 256;
+
+// The symmetric engine. Every tiling has the X piece somewhere; the query's
+// symmetries move that X over an orbit of positions, so the tilings with X on
+// one position of each orbit, and their images, are all the tilings. From a
+// tiling T found with X on the orbit's chosen position r, the images under
+// one symmetry taking r to each position of the orbit are each found once;
+// the symmetries keeping r (its stabilizer) take T to other tilings found
+// with X on r too, so of those only the first in the search's order stands
+// for its class.
+struct Orbit {
+    int x = 0;                      // the chosen placement of X
+    std::vector<std::size_t> onto;  // one symmetry to each placement of the orbit, identity first
+    std::vector<std::size_t> keeps; // the symmetries keeping x, identity left out
+};
+
+std::vector<Orbit> xOrbits(const Problem& p) {
+    const Layout& l = p.layout;
+    std::vector<Orbit> out;
+    std::vector<bool> seen(l.placements.size(), false);
+    for (std::size_t id = 0; id < l.placements.size(); ++id) {
+        if (l.placements[id].piece != 1 || (l.placements[id].cells & p.fixedCells) != 0 || seen[id])
+            continue;
+        Orbit o;
+        o.x = static_cast<int>(id);
+        for (std::size_t g = 0; g < l.symmetries.size(); ++g) {
+            const auto image = static_cast<std::size_t>(l.imageOf[g][id]);
+            if (image == id && g != 0) o.keeps.push_back(g);
+            if (!seen[image]) o.onto.push_back(g);
+            seen[image] = true;
+        }
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+bool symmetricPays(const Problem& p, const TilingQuery& q) {
+    return q.engine != TilingEngine::searchOrder && p.layout.symmetries.size() > 1 &&
+           (p.fixedPieces & 2u) == 0;
+}
+
+// A part of the search to give to one thread: the state after X and the
+// first few placements.
+struct Job {
+    Mask covered;
+    std::uint32_t used;
+    int depth;
+    Slots slots;
+    const Orbit* orbit;
+};
+
+// The states after X on each chosen position and `levels` placements more,
+// in the search's order.
+std::vector<Job> jobsOf(const Problem& p, const std::vector<Orbit>& orbits, int levels) {
+    const Layout& l = p.layout;
+    std::vector<Job> jobs;
+    const auto split = [&](auto& self, const Job& j) -> void {
+        if (j.depth == levels || j.covered == fullBoard) {
+            jobs.push_back(j);
+            return;
+        }
+        const int b = std::countr_zero(~j.covered);
+        for (int id = l.firstAt[static_cast<std::size_t>(b)];
+             id < l.firstAt[static_cast<std::size_t>(b + 1)]; ++id) {
+            const Placement& pl = l.at(id);
+            if ((j.used >> pl.piece & 1) != 0 || (pl.cells & j.covered) != 0) continue;
+            Job next = j;
+            next.covered |= pl.cells;
+            next.used |= 1u << pl.piece;
+            next.slots[static_cast<std::size_t>(j.depth)] = static_cast<std::uint16_t>(id);
+            ++next.depth;
+            self(self, next);
+        }
+    };
+    for (const Orbit& o : orbits)
+        split(split, {startCells(p) | l.at(o.x).cells, p.fixedPieces | 2u, 0, {}, &o});
+    return jobs;
+}
+
+struct Record {
+    Key key;
+    Slots slots;
+};
+
+struct Harvest {
+    std::uint64_t count = 0;
+    std::vector<Record> records;
+};
+
+// Runs every job on `threads` threads, the calling one among them. With
+// collect, gathers the tilings to emit (with distinct, the first of each
+// class), else only counts them.
+Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect) {
+    const Layout& l = p.layout;
+    const int n = p.free;
+    const std::vector<Orbit> orbits = xOrbits(p);
+    const std::vector<Job> jobs = jobsOf(p, orbits, 2);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>(
+        jobs.size(), q.threads > 0 ? static_cast<std::size_t>(q.threads) : cores);
+    std::atomic<std::size_t> nextJob{0};
+    std::vector<Harvest> parts(std::max<std::size_t>(threads, 1));
+
+    const auto work = [&](std::size_t me) {
+        Harvest& mine = parts[me];
+        const Orbit* orbit = nullptr;
+        auto sink = [&](const Slots& found) {
+            Slots s = found;
+            s[static_cast<std::size_t>(n - 1)] = static_cast<std::uint16_t>(orbit->x);
+            toSlotOrder(l, s, n);
+            const Key own = keyOf(l, s, n);
+            if (q.distinct) {
+                for (std::size_t h : orbit->keeps)
+                    if (keyOf(l, imageSlots(l, h, s, n), n) < own) return true;
+                ++mine.count;
+                shared.found.fetch_add(1, std::memory_order_relaxed);
+                if (!collect) return true;
+                Record first{own, s};
+                for (std::size_t g = 1; g < l.symmetries.size(); ++g) {
+                    const Slots image = imageSlots(l, g, s, n);
+                    const Key k = keyOf(l, image, n);
+                    if (k < first.key) first = {k, image};
+                }
+                mine.records.push_back(first);
+                return true;
+            }
+            mine.count += orbit->onto.size();
+            shared.found.fetch_add(orbit->onto.size(), std::memory_order_relaxed);
+            if (!collect) return true;
+            mine.records.push_back({own, s});
+            for (std::size_t i = 1; i < orbit->onto.size(); ++i) {
+                const Slots image = imageSlots(l, orbit->onto[i], s, n);
+                mine.records.push_back({keyOf(l, image, n), image});
+            }
+            return true;
+        };
+        Walk<decltype(sink)> walk(l, shared, sink);
+        if (me == 0 && q.progress)
+            walk.onPoll = [&] {
+                q.progress(shared.found.load(std::memory_order_relaxed));
+                return true;
+            };
+        for (;;) {
+            const std::size_t j = nextJob.fetch_add(1, std::memory_order_relaxed);
+            if (j >= jobs.size() || shared.stop.load(std::memory_order_relaxed)) break;
+            orbit = jobs[j].orbit;
+            walk.slots = jobs[j].slots;
+            if (!walk.run(jobs[j].covered, jobs[j].used, jobs[j].depth)) break;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work, t);
+    work(0);
+    for (std::thread& t : helpers)
+        t.join();
+
+    Harvest all;
+    for (Harvest& h : parts) {
+        all.count += h.count;
+        if (all.records.empty())
+            all.records = std::move(h.records);
+        else
+            all.records.insert(all.records.end(), h.records.begin(), h.records.end());
+    }
+    if (collect)
+        std::sort(all.records.begin(), all.records.end(),
+                  [](const Record& a, const Record& b) { return a.key < b.key; });
+    return all;
+}
+
+} // namespace
+
+TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const Tiling&)>& emit) {
+    const Problem p = problemOf(query);
+    if (!p.solvable) return {};
+    Shared shared;
+    shared.interrupt = query.interrupt;
+    if (!symmetricPays(p, query)) return searchInOrder(p, query, emit, shared);
+    if (!emit) {
+        TilingResult r;
+        r.count = harvest(p, query, shared, false).count;
+        if (shared.stop.load()) r.end = TilingEnd::interrupted;
+        if (query.limit != 0 && r.count >= query.limit) r = {query.limit, TilingEnd::complete};
+        return r;
+    }
+    // A short list comes soonest from the search itself: it goes first, and
+    // the symmetric engine goes on after the last tiling it emitted.
+    TilingResult r;
+    Key last{};
+    bool resumed = false;
+    if (query.engine == TilingEngine::automatic && query.limit != 0) {
+        std::uint32_t budget = inOrderBudget;
+        r = searchInOrder(p, query, emit, shared, &budget, &last);
+        if (budget != 0) return r;
+        resumed = r.count != 0;
+    }
+    const Harvest h = harvest(p, query, shared, true);
+    if (shared.stop.load()) return {r.count, TilingEnd::interrupted};
+    for (const Record& rec : h.records) {
+        if (resumed && !(last < rec.key)) continue;
+        if (query.limit != 0 && r.count == query.limit) break;
+        ++r.count;
+        if (!emit(tilingOf(p, rec.slots))) return {r.count, TilingEnd::stopped};
+        if (query.interrupt && query.interrupt->load(std::memory_order_relaxed))
+            return {r.count, TilingEnd::interrupted};
+    }
+    return r;
+}
+
+std::vector<Symmetry> boardSymmetries(const BoardShape& shape) {
+    return symmetriesOf(shape);
+}
+
+std::vector<Symmetry> querySymmetries(const TilingQuery& query) {
+    const Problem p = problemOf(query);
+    return p.solvable ? p.layout.symmetries : std::vector<Symmetry>{Symmetry::identity};
+}
+
+Tiling imageOf(const TilingQuery& query, Symmetry s, const Tiling& t) {
+    const Box box = boxOf(query.board);
+    Tiling image{};
+    std::vector<std::pair<int, Placed>> others; // by scan position of the anchor
+    std::uint32_t fixedPieces = 0;
+    for (const Placed& f : query.fixed)
+        fixedPieces |= 1u << f.piece;
+    std::vector<Placed> fixedOnes;
+    for (const Placed& pl : t) {
+        int minCol = 1 << 20, minRow = 1 << 20;
+        std::array<std::pair<int, int>, 5> cells{};
+        for (std::size_t j = 0; j < 5; ++j) {
+            const Offset d = orientCells[static_cast<std::size_t>(pl.orient)][j];
+            int c = pl.col + d.dcol, r = pl.row + d.drow;
+            mapCell(s, box, c, r);
+            cells[j] = {c, r};
+        }
+        for (auto [c, r] : cells)
+            if (c < minCol || (c == minCol && r < minRow)) minCol = c, minRow = r;
+        std::int16_t orient = 0;
+        for (int o = orientBase[pl.piece] + 1; o <= orientBase[pl.piece + 1] && orient == 0; ++o) {
+            bool same = true;
+            for (const Offset& d : orientCells[static_cast<std::size_t>(o)])
+                same =
+                    same && std::find(cells.begin(), cells.end(),
+                                      std::pair{minCol + d.dcol, minRow + d.drow}) != cells.end();
+            if (same) orient = static_cast<std::int16_t>(o);
+        }
+        const Placed q{pl.piece, orient, static_cast<std::int16_t>(minCol),
+                       static_cast<std::int16_t>(minRow)};
+        if ((fixedPieces >> pl.piece & 1) != 0)
+            fixedOnes.push_back(q);
+        else
+            others.emplace_back(minCol * (maxBoardSide + 8) + minRow, q);
+    }
+    std::sort(fixedOnes.begin(), fixedOnes.end(),
+              [](const Placed& a, const Placed& b) { return a.piece < b.piece; });
+    std::sort(others.begin(), others.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t i = 0;
+    for (const Placed& f : fixedOnes)
+        image[i++] = f;
+    for (const auto& o : others)
+        image[i++] = o.second;
+    return image;
+}
+
+bool searchOrderBefore(const Tiling& a, const Tiling& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].orient != b[i].orient) return a[i].orient < b[i].orient;
+    return false;
+}
+
+int classSize(const TilingQuery& query, const Tiling& t) {
+    std::vector<Tiling> images;
+    for (Symmetry s : querySymmetries(query)) {
+        const Tiling image = imageOf(query, s, t);
+        if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
+    }
+    return static_cast<int>(images.size());
+}
+
+} // namespace kavelo
