@@ -40,6 +40,27 @@ struct Placement {
     int anchor; // the anchor's bit: the lowest of cells
 };
 
+// A set of orientations, bit o for orientation o.
+using OrientSet = std::uint64_t;
+
+// The fast form of a board whose cells' bounding box has at most 64 cells:
+// the box numbered column by column, so that a placement is its shape
+// shifted to its anchor and every orientation that fits at a cell comes from
+// a few table look-ups (the cells of the board there, and each byte of the
+// board after the anchor). Cells of the box off the board count as covered.
+struct Grid {
+    bool usable = false;
+    int left = 0, top = 0, height = 0;
+    int bytes = 0;                // bytes of the board after an anchor that a placement reaches
+    Mask offBoard = 0;            // the box's cells that are not the board's, and bits past it
+    std::array<Mask, 64> shape{}; // an orientation anchored at bit 0
+    std::array<OrientSet, 64> onBoard{}; // the orientations lying on the board, anchored at a bit
+    std::array<std::array<OrientSet, 256>, 8> clearOf{}; // none of whose cells is set in byte k
+    std::array<int, 64> compactOf{}; // the scan-order bit of a grid bit on the board
+    std::array<int, 64> gridOf{};    // and back
+    std::vector<std::int16_t> idAt;  // [grid bit * 64 + orientation]: the placement
+};
+
 // The board's cells numbered in scan order and every placement on them,
 // with what the query's symmetries make of each.
 struct Layout {
@@ -50,6 +71,7 @@ struct Layout {
     std::array<int, 65> firstAt{};     // those anchored at bit b: [firstAt[b], firstAt[b + 1])
     std::vector<Symmetry> symmetries;  // the query's
     std::vector<std::vector<int>> imageOf; // [symmetry index][placement]: the image placement
+    Grid grid;
 
     int bitOf(int col, int row) const {
         return shape.has(col, row) ? bitAt[static_cast<std::size_t>(row * shape.columns + col)]
@@ -152,6 +174,61 @@ std::vector<Symmetry> symmetriesOf(const BoardShape& b) {
     return out;
 }
 
+void buildGrid(Layout& l) {
+    Grid& g = l.grid;
+    const Box box = boxOf(l.shape);
+    if (box.width * box.height > 64) return;
+    g.usable = true;
+    g.left = box.left;
+    g.top = box.top;
+    g.height = box.height;
+    const int size = box.width * box.height;
+    g.offBoard = size == 64 ? 0 : ~Mask{0} << size;
+    g.idAt.assign(64 * 64, -1);
+    for (int b = 0; b < size; ++b) {
+        const int col = box.left + b / box.height, row = box.top + b % box.height;
+        const int c = l.bitOf(col, row);
+        g.compactOf[static_cast<std::size_t>(b)] = c;
+        if (c < 0)
+            g.offBoard |= Mask{1} << b;
+        else
+            g.gridOf[static_cast<std::size_t>(c)] = b;
+    }
+    int reach = 0;
+    for (int o = 1; o <= orientTotal; ++o) {
+        // Only the orientations no taller and no wider than the box: the
+        // others never fit, and their shapes would fold over.
+        int low = 0, high = 0, wide = 0;
+        for (const Offset& d : orientCells[static_cast<std::size_t>(o)]) {
+            low = std::min(low, d.drow);
+            high = std::max(high, d.drow);
+            wide = std::max(wide, d.dcol);
+        }
+        if (high - low >= box.height || wide >= box.width) continue;
+        Mask m = 0;
+        for (const Offset& d : orientCells[static_cast<std::size_t>(o)]) {
+            const int bit = d.dcol * box.height + d.drow;
+            reach = std::max(reach, bit);
+            m |= Mask{1} << bit;
+        }
+        g.shape[static_cast<std::size_t>(o)] = m;
+    }
+    g.bytes = (reach + 7) / 8;
+    for (std::size_t id = 0; id < l.placements.size(); ++id) {
+        const Placement& pl = l.placements[id];
+        const int b = g.gridOf[static_cast<std::size_t>(pl.anchor)];
+        g.onBoard[static_cast<std::size_t>(b)] |= OrientSet{1} << pl.orient;
+        g.idAt[static_cast<std::size_t>(b * 64 + pl.orient)] = static_cast<std::int16_t>(id);
+    }
+    for (int k = 0; k < 8; ++k)
+        for (int byte = 0; byte < 256; ++byte)
+            for (int o = 1; o <= orientTotal; ++o)
+                if ((g.shape[static_cast<std::size_t>(o)] >> (1 + 8 * k) &
+                     static_cast<Mask>(byte)) == 0)
+                    g.clearOf[static_cast<std::size_t>(k)][static_cast<std::size_t>(byte)] |=
+                        OrientSet{1} << o;
+}
+
 // The layout of a board of 60 cells; without symmetries yet.
 Layout layoutOf(const BoardShape& shape) {
     Layout l;
@@ -184,6 +261,7 @@ Layout layoutOf(const BoardShape& shape) {
         }
     for (int b = l.cells; b <= 64; ++b)
         l.firstAt[static_cast<std::size_t>(b)] = static_cast<int>(l.placements.size());
+    buildGrid(l);
     return l;
 }
 
@@ -337,36 +415,14 @@ struct Shared {
     std::atomic<std::uint64_t> found{0};
 };
 
-// The depth-first search from one state: the first empty cell in scan order,
-// the placements there in catalogue order. Sink is called with each tiling's
-// placements in slot order and returns false to stop.
-template <class Sink> class Walk {
+// Looks at the flags every pollEvery placements.
+class Poller {
   public:
-    Walk(const Layout& l, Shared& shared, Sink& sink) : l_(l), shared_(shared), sink_(sink) {}
-
-    // Returns false when stopped.
-    bool run(Mask covered, std::uint32_t used, int depth) { return step(covered, used, depth); }
-
-    Slots slots{};
-    // Called every pollEvery placements; returns false to stop.
-    std::function<bool()> onPoll;
+    Poller(Shared& shared, const std::function<bool()>& onPoll)
+        : shared_(shared), onPoll_(onPoll) {}
+    bool tick() { return ++polls_ != pollEvery || poll(); }
 
   private:
-    bool step(Mask covered, std::uint32_t used, int depth) {
-        if (covered == fullBoard) return sink_(slots);
-        const int b = std::countr_zero(~covered);
-        const Placement* p =
-            &l_.placements[static_cast<std::size_t>(l_.firstAt[static_cast<std::size_t>(b)])];
-        const Placement* end = &l_.placements[0] + l_.firstAt[static_cast<std::size_t>(b + 1)];
-        for (; p != end; ++p) {
-            if ((used >> p->piece & 1) != 0 || (p->cells & covered) != 0) continue;
-            if (++polls_ == pollEvery && !poll()) return false;
-            slots[static_cast<std::size_t>(depth)] =
-                static_cast<std::uint16_t>(p - &l_.placements[0]);
-            if (!step(covered | p->cells, used | 1u << p->piece, depth + 1)) return false;
-        }
-        return true;
-    }
     bool poll() {
         polls_ = 0;
         if (shared_.stop.load(std::memory_order_relaxed)) return false;
@@ -374,14 +430,143 @@ template <class Sink> class Walk {
             shared_.stop.store(true, std::memory_order_relaxed);
             return false;
         }
-        return !onPoll || onPoll();
+        return !onPoll_ || onPoll_();
+    }
+    Shared& shared_;
+    const std::function<bool()>& onPoll_;
+    std::uint32_t polls_ = 0;
+};
+
+// The depth-first search from one state: the first empty cell in scan order,
+// the placements there in catalogue order. Sink is called with each tiling's
+// placements in slot order and returns false to stop. This one works on any
+// board, one placement at a time.
+template <class Sink> class Walk {
+  public:
+    Walk(const Layout& l, Poller& poller, Sink& sink, Slots& slots)
+        : l_(l), poller_(poller), sink_(sink), slots_(slots) {}
+
+    // Returns false when stopped.
+    bool run(Mask covered, std::uint32_t used, int depth) { return step(covered, used, depth); }
+
+  private:
+    bool step(Mask covered, std::uint32_t used, int depth) {
+        if (covered == fullBoard) return sink_(slots_);
+        const int b = std::countr_zero(~covered);
+        const Placement* const all = l_.placements.data();
+        const Placement* p = all + l_.firstAt[static_cast<std::size_t>(b)];
+        const Placement* const end = all + l_.firstAt[static_cast<std::size_t>(b + 1)];
+        for (; p != end; ++p) {
+            if ((used >> p->piece & 1) != 0 || (p->cells & covered) != 0) continue;
+            if (!poller_.tick()) return false;
+            slots_[static_cast<std::size_t>(depth)] = static_cast<std::uint16_t>(p - all);
+            if (!step(covered | p->cells, used | 1u << p->piece, depth + 1)) return false;
+        }
+        return true;
     }
 
     const Layout& l_;
-    Shared& shared_;
+    Poller& poller_;
     Sink& sink_;
-    std::uint32_t polls_ = 0;
+    Slots& slots_;
 };
+
+// The orientations of every piece but o's own.
+constexpr auto ofOtherPieces = [] {
+    std::array<OrientSet, orientTotal + 1> t{};
+    for (int o = 1; o <= orientTotal; ++o)
+        for (int q = 1; q <= orientTotal; ++q)
+            if (pieceOfOrient[q] != pieceOfOrient[o])
+                t[static_cast<std::size_t>(o)] |= OrientSet{1} << q;
+    return t;
+}();
+
+// The same search on a grid: at each cell every orientation that fits comes
+// from Bytes + 1 table look-ups, and for each of them what fits at the cell
+// after it, so that a placement after which nothing fits is never made.
+template <int Bytes, class Sink> class GridWalk {
+  public:
+    GridWalk(const Grid& g, Poller& poller, Sink& sink, Slots& slots)
+        : g_(g), poller_(poller), sink_(sink), slots_(slots) {}
+
+    bool run(Mask covered, OrientSet free, int depth) {
+        if (covered == fullBoard) return sink_(slots_);
+        const int b = std::countr_zero(~covered);
+        return step(covered, free, depth, b, fitting(b, covered) & free);
+    }
+
+  private:
+    OrientSet fitting(int b, Mask covered) const {
+        const Mask after = covered >> b >> 1;
+        OrientSet r = g_.onBoard[static_cast<std::size_t>(b)];
+        for (int k = 0; k < Bytes; ++k)
+            r &= g_.clearOf[static_cast<std::size_t>(k)][after >> (8 * k) & 255];
+        return r;
+    }
+    bool step(Mask covered, OrientSet free, int depth, int b, OrientSet fits) {
+        for (; fits != 0; fits &= fits - 1) {
+            const int o = std::countr_zero(fits);
+            const Mask c = covered | g_.shape[static_cast<std::size_t>(o)] << b;
+            if (!poller_.tick()) return false;
+            slots_[static_cast<std::size_t>(depth)] =
+                static_cast<std::uint16_t>(g_.idAt[static_cast<std::size_t>(b * 64 + o)]);
+            if (c == fullBoard) {
+                if (!sink_(slots_)) return false;
+                continue;
+            }
+            const OrientSet rest = free & ofOtherPieces[static_cast<std::size_t>(o)];
+            const int next = std::countr_zero(~c);
+            const OrientSet nextFits = fitting(next, c) & rest;
+            if (nextFits != 0 && !step(c, rest, depth + 1, next, nextFits)) return false;
+        }
+        return true;
+    }
+
+    const Grid& g_;
+    Poller& poller_;
+    Sink& sink_;
+    Slots& slots_;
+};
+
+template <int Bytes, class Sink>
+bool gridWalk(const Grid& g, Poller& poller, Sink& sink, Slots& slots, Mask covered, OrientSet free,
+              int depth) {
+    return GridWalk<Bytes, Sink>(g, poller, sink, slots).run(covered, free, depth);
+}
+
+// The search from a state: the cells covered (scan-order bits), the pieces
+// in use, and the first depth slots made. Returns false when stopped.
+template <class Sink>
+bool walkFrom(const Layout& l, Shared& shared, const std::function<bool()>& onPoll, Sink& sink,
+              Slots& slots, Mask covered, std::uint32_t used, int depth) {
+    Poller poller(shared, onPoll);
+    const Grid& g = l.grid;
+    if (!g.usable) return Walk<Sink>(l, poller, sink, slots).run(covered, used, depth);
+    Mask onGrid = g.offBoard;
+    for (int b = 0; b < l.cells; ++b)
+        if ((covered >> b & 1) != 0) onGrid |= Mask{1} << g.gridOf[static_cast<std::size_t>(b)];
+    OrientSet free = ~OrientSet{1};
+    for (int o = 1; o <= orientTotal; ++o)
+        if ((used >> pieceOfOrient[o] & 1) != 0) free &= ~(OrientSet{1} << o);
+    switch (g.bytes) {
+    case 1:
+        return gridWalk<1>(g, poller, sink, slots, onGrid, free, depth);
+    case 2:
+        return gridWalk<2>(g, poller, sink, slots, onGrid, free, depth);
+    case 3:
+        return gridWalk<3>(g, poller, sink, slots, onGrid, free, depth);
+    case 4:
+        return gridWalk<4>(g, poller, sink, slots, onGrid, free, depth);
+    case 5:
+        return gridWalk<5>(g, poller, sink, slots, onGrid, free, depth);
+    case 6:
+        return gridWalk<6>(g, poller, sink, slots, onGrid, free, depth);
+    case 7:
+        return gridWalk<7>(g, poller, sink, slots, onGrid, free, depth);
+    default:
+        return gridWalk<8>(g, poller, sink, slots, onGrid, free, depth);
+    }
+}
 
 Mask startCells(const Problem& p) {
     const Mask offBoard = p.layout.cells >= 64 ? 0 : ~Mask{0} << p.layout.cells;
@@ -408,13 +593,14 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
         }
         return q.limit == 0 || r.count < q.limit;
     };
-    Walk<decltype(sink)> walk(l, shared, sink);
+    std::function<bool()> onPoll;
     if (q.progress || budget)
-        walk.onPoll = [&] {
+        onPoll = [&] {
             if (q.progress) q.progress(shared.found.load(std::memory_order_relaxed));
             return !budget || --*budget != 0;
         };
-    walk.run(startCells(p), p.fixedPieces, 0);
+    Slots slots{};
+    walkFrom(l, shared, onPoll, sink, slots, startCells(p), p.fixedPieces, 0);
     if (stoppedByEmit)
         r.end = TilingEnd::stopped;
     else if (shared.stop.load())
@@ -561,18 +747,24 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
             }
             return true;
         };
-        Walk<decltype(sink)> walk(l, shared, sink);
+        std::function<bool()> onPoll;
         if (me == 0 && q.progress)
-            walk.onPoll = [&] {
+            onPoll = [&] {
                 q.progress(shared.found.load(std::memory_order_relaxed));
                 return true;
             };
         for (;;) {
             const std::size_t j = nextJob.fetch_add(1, std::memory_order_relaxed);
             if (j >= jobs.size() || shared.stop.load(std::memory_order_relaxed)) break;
+            if (q.interrupt && q.interrupt->load(std::memory_order_relaxed)) {
+                shared.stop.store(true, std::memory_order_relaxed);
+                break;
+            }
             orbit = jobs[j].orbit;
-            walk.slots = jobs[j].slots;
-            if (!walk.run(jobs[j].covered, jobs[j].used, jobs[j].depth)) break;
+            Slots slots = jobs[j].slots;
+            if (!walkFrom(l, shared, onPoll, sink, slots, jobs[j].covered, jobs[j].used,
+                          jobs[j].depth))
+                break;
         }
     };
     std::vector<std::thread> helpers;

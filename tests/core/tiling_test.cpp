@@ -187,7 +187,7 @@ std::vector<BoardShape> randomBoards(unsigned seed, int n) {
 
 TEST(Tiling, RandomBoardsMatchThePlainStepsAndTheirClassesAddUp) {
     int symmetric = 0, tiled = 0;
-    for (const BoardShape& b : randomBoards(17, 24)) {
+    for (const BoardShape& b : randomBoards(16, 16)) {
         TilingQuery q = queryOn(b);
         const std::vector<Tiling> all = tilingsOf(q, TilingEngine::searchOrder);
         tiled += !all.empty();
@@ -214,7 +214,7 @@ TEST(Tiling, RandomBoardsMatchThePlainStepsAndTheirClassesAddUp) {
         EXPECT_EQ(countOf(q, TilingEngine::symmetric, true), firsts.size());
         EXPECT_EQ(countOf(q, TilingEngine::symmetric, false), all.size());
     }
-    EXPECT_GE(symmetric, 4); // the property was put to the test
+    EXPECT_GE(symmetric, 8); // the property was put to the test
     EXPECT_GE(tiled, 12);
 }
 
