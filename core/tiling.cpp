@@ -59,6 +59,8 @@ struct Grid {
     std::array<int, 64> compactOf{}; // the scan-order bit of a grid bit on the board
     std::array<int, 64> gridOf{};    // and back
     std::vector<std::int16_t> idAt;  // [grid bit * 64 + orientation]: the placement
+    int columnHeight = 0;
+    Mask topRow = 0, bottomRow = 0; // the box's cells in its top and bottom rows
 };
 
 // The board's cells numbered in scan order and every placement on them,
@@ -185,6 +187,11 @@ void buildGrid(Layout& l) {
     const int size = box.width * box.height;
     g.offBoard = size == 64 ? 0 : ~Mask{0} << size;
     g.idAt.assign(64 * 64, -1);
+    g.columnHeight = box.height;
+    for (int b = 0; b < size; ++b) {
+        if (b % box.height == 0) g.topRow |= Mask{1} << b;
+        if (b % box.height == box.height - 1) g.bottomRow |= Mask{1} << b;
+    }
     for (int b = 0; b < size; ++b) {
         const int col = box.left + b / box.height, row = box.top + b % box.height;
         const int c = l.bitOf(col, row);
@@ -496,6 +503,13 @@ template <int Bytes, class Sink> class GridWalk {
     }
 
   private:
+    // Whether some empty cell has no empty neighbour: nothing can cover it.
+    bool isolatedCell(Mask covered) const {
+        const Mask e = ~covered;
+        const Mask neighbour = (e >> 1 & ~g_.bottomRow) | (e << 1 & ~g_.topRow) |
+                               e >> g_.columnHeight | e << g_.columnHeight;
+        return (e & ~neighbour) != 0;
+    }
     OrientSet fitting(int b, Mask covered) const {
         const Mask after = covered >> b >> 1;
         OrientSet r = g_.onBoard[static_cast<std::size_t>(b)];
@@ -517,7 +531,8 @@ template <int Bytes, class Sink> class GridWalk {
             const OrientSet rest = free & ofOtherPieces[static_cast<std::size_t>(o)];
             const int next = std::countr_zero(~c);
             const OrientSet nextFits = fitting(next, c) & rest;
-            if (nextFits != 0 && !step(c, rest, depth + 1, next, nextFits)) return false;
+            if (nextFits == 0 || isolatedCell(c)) continue;
+            if (!step(c, rest, depth + 1, next, nextFits)) return false;
         }
         return true;
     }
@@ -647,9 +662,27 @@ std::vector<Orbit> xOrbits(const Problem& p) {
     return out;
 }
 
-bool symmetricPays(const Problem& p, const TilingQuery& q) {
-    return q.engine != TilingEngine::searchOrder && p.layout.symmetries.size() > 1 &&
-           (p.fixedPieces & 2u) == 0;
+// Whether X can be kept to one position of each orbit: the query has
+// symmetries and X is not fixed.
+bool xKept(const Problem& p) {
+    return p.layout.symmetries.size() > 1 && (p.fixedPieces & 2u) == 0;
+}
+
+std::size_t threadsFor(const TilingQuery& q) {
+    return q.threads > 0 ? static_cast<std::size_t>(q.threads)
+                         : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The orbits to search from: those of X, or without symmetry one that
+// places nothing and stands for the whole search.
+std::vector<Orbit> startsOf(const Problem& p) {
+    if (xKept(p)) return xOrbits(p);
+    Orbit whole;
+    whole.x = -1;
+    whole.onto = {0};
+    for (std::size_t g = 1; g < p.layout.symmetries.size(); ++g)
+        whole.keeps.push_back(g);
+    return {whole};
 }
 
 // A part of the search to give to one thread: the state after X and the
@@ -686,7 +719,10 @@ std::vector<Job> jobsOf(const Problem& p, const std::vector<Orbit>& orbits, int 
         }
     };
     for (const Orbit& o : orbits)
-        split(split, {startCells(p) | l.at(o.x).cells, p.fixedPieces | 2u, 0, {}, &o});
+        if (o.x < 0)
+            split(split, {startCells(p), p.fixedPieces, 0, {}, &o});
+        else
+            split(split, {startCells(p) | l.at(o.x).cells, p.fixedPieces | 2u, 0, {}, &o});
     return jobs;
 }
 
@@ -706,11 +742,9 @@ struct Harvest {
 Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect) {
     const Layout& l = p.layout;
     const int n = p.free;
-    const std::vector<Orbit> orbits = xOrbits(p);
+    const std::vector<Orbit> orbits = startsOf(p);
     const std::vector<Job> jobs = jobsOf(p, orbits, 2);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>(
-        jobs.size(), q.threads > 0 ? static_cast<std::size_t>(q.threads) : cores);
+    const std::size_t threads = std::min(jobs.size(), threadsFor(q));
     std::atomic<std::size_t> nextJob{0};
     std::vector<Harvest> parts(std::max<std::size_t>(threads, 1));
 
@@ -719,8 +753,10 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
         const Orbit* orbit = nullptr;
         auto sink = [&](const Slots& found) {
             Slots s = found;
-            s[static_cast<std::size_t>(n - 1)] = static_cast<std::uint16_t>(orbit->x);
-            toSlotOrder(l, s, n);
+            if (orbit->x >= 0) {
+                s[static_cast<std::size_t>(n - 1)] = static_cast<std::uint16_t>(orbit->x);
+                toSlotOrder(l, s, n);
+            }
             const Key own = keyOf(l, s, n);
             if (q.distinct) {
                 for (std::size_t h : orbit->keeps)
@@ -795,7 +831,11 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
     if (!p.solvable) return {};
     Shared shared;
     shared.interrupt = query.interrupt;
-    if (!symmetricPays(p, query)) return searchInOrder(p, query, emit, shared);
+    // The search in its own order on one thread, or the parts of the search
+    // (with X kept to one position of each orbit where there are symmetries)
+    // on as many threads as asked, sorted into that order.
+    if (query.engine == TilingEngine::searchOrder || (!xKept(p) && threadsFor(query) == 1))
+        return searchInOrder(p, query, emit, shared);
     if (!emit) {
         TilingResult r;
         r.count = harvest(p, query, shared, false).count;
@@ -831,55 +871,66 @@ std::vector<Symmetry> boardSymmetries(const BoardShape& shape) {
     return symmetriesOf(shape);
 }
 
+namespace {
+
+// The image of one piece under s, with its anchor and orientation.
+Placed imagePlaced(const Box& box, Symmetry s, const Placed& pl) {
+    std::array<std::pair<int, int>, 5> cells{};
+    int minCol = 1 << 20, minRow = 1 << 20;
+    for (std::size_t j = 0; j < 5; ++j) {
+        const Offset d = orientCells[static_cast<std::size_t>(pl.orient)][j];
+        int c = pl.col + d.dcol, r = pl.row + d.drow;
+        mapCell(s, box, c, r);
+        cells[j] = {c, r};
+        if (c < minCol || (c == minCol && r < minRow)) minCol = c, minRow = r;
+    }
+    for (int o = orientBase[pl.piece] + 1; o <= orientBase[pl.piece + 1]; ++o) {
+        bool same = true;
+        for (const Offset& d : orientCells[static_cast<std::size_t>(o)])
+            same = same && std::find(cells.begin(), cells.end(),
+                                     std::pair{minCol + d.dcol, minRow + d.drow}) != cells.end();
+        if (same)
+            return {pl.piece, static_cast<std::int16_t>(o), static_cast<std::int16_t>(minCol),
+                    static_cast<std::int16_t>(minRow)};
+    }
+    return {};
+}
+
+} // namespace
+
 std::vector<Symmetry> querySymmetries(const TilingQuery& query) {
-    const Problem p = problemOf(query);
-    return p.solvable ? p.layout.symmetries : std::vector<Symmetry>{Symmetry::identity};
+    const Box box = boxOf(query.board);
+    std::vector<Symmetry> out;
+    for (Symmetry s : symmetriesOf(query.board)) {
+        bool keeps = true;
+        for (const Placed& f : query.fixed)
+            keeps = keeps && imagePlaced(box, s, f) == f;
+        if (keeps) out.push_back(s);
+    }
+    return out;
 }
 
 Tiling imageOf(const TilingQuery& query, Symmetry s, const Tiling& t) {
     const Box box = boxOf(query.board);
-    Tiling image{};
-    std::vector<std::pair<int, Placed>> others; // by scan position of the anchor
     std::uint32_t fixedPieces = 0;
     for (const Placed& f : query.fixed)
         fixedPieces |= 1u << f.piece;
-    std::vector<Placed> fixedOnes;
+    std::vector<Placed> fixedOnes, others;
     for (const Placed& pl : t) {
-        int minCol = 1 << 20, minRow = 1 << 20;
-        std::array<std::pair<int, int>, 5> cells{};
-        for (std::size_t j = 0; j < 5; ++j) {
-            const Offset d = orientCells[static_cast<std::size_t>(pl.orient)][j];
-            int c = pl.col + d.dcol, r = pl.row + d.drow;
-            mapCell(s, box, c, r);
-            cells[j] = {c, r};
-        }
-        for (auto [c, r] : cells)
-            if (c < minCol || (c == minCol && r < minRow)) minCol = c, minRow = r;
-        std::int16_t orient = 0;
-        for (int o = orientBase[pl.piece] + 1; o <= orientBase[pl.piece + 1] && orient == 0; ++o) {
-            bool same = true;
-            for (const Offset& d : orientCells[static_cast<std::size_t>(o)])
-                same =
-                    same && std::find(cells.begin(), cells.end(),
-                                      std::pair{minCol + d.dcol, minRow + d.drow}) != cells.end();
-            if (same) orient = static_cast<std::int16_t>(o);
-        }
-        const Placed q{pl.piece, orient, static_cast<std::int16_t>(minCol),
-                       static_cast<std::int16_t>(minRow)};
-        if ((fixedPieces >> pl.piece & 1) != 0)
-            fixedOnes.push_back(q);
-        else
-            others.emplace_back(minCol * (maxBoardSide + 8) + minRow, q);
+        const Placed q = imagePlaced(box, s, pl);
+        ((fixedPieces >> pl.piece & 1) != 0 ? fixedOnes : others).push_back(q);
     }
     std::sort(fixedOnes.begin(), fixedOnes.end(),
               [](const Placed& a, const Placed& b) { return a.piece < b.piece; });
-    std::sort(others.begin(), others.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(others.begin(), others.end(), [](const Placed& a, const Placed& b) {
+        return a.col != b.col ? a.col < b.col : a.row < b.row;
+    });
+    Tiling image{};
     std::size_t i = 0;
     for (const Placed& f : fixedOnes)
         image[i++] = f;
-    for (const auto& o : others)
-        image[i++] = o.second;
+    for (const Placed& o : others)
+        image[i++] = o;
     return image;
 }
 

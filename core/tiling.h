@@ -49,11 +49,11 @@ enum class TilingEnd : std::uint8_t {
 // whichever it takes. Only tests and the benchmark pick one.
 enum class TilingEngine : std::uint8_t {
     automatic,   // the fastest for the query
-    searchOrder, // the search itself, in its order
-    symmetric,   // the X piece kept to one position of each orbit under the
-                 // query's symmetries, the images made, all sorted into the
-                 // search's order; the search order where the query has no
-                 // symmetry or X is fixed
+    searchOrder, // the search itself, in its order, on the calling thread
+    symmetric,   // the parts of the search on `threads` threads, the X piece
+                 // kept to one position of each orbit under the query's
+                 // symmetries where it has some and X is not fixed; the
+                 // images made, and all sorted into the search's order
 };
 
 struct TilingQuery {

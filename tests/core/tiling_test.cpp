@@ -86,6 +86,11 @@ TEST_F(Puzzle, WindowBoardGivesTheWindowSearchsTilingsInItsOrder) {
     const std::vector<Tiling> all = windowTilings(searchNext, 10000);
     ASSERT_EQ(all.size(), 9356u);
     ASSERT_TRUE(std::equal(plain.begin(), plain.end(), all.begin()));
+    for (int threads : {1, 3}) {
+        TilingQuery q = boardNamed("6x10");
+        q.threads = threads;
+        EXPECT_EQ(tilingsOf(q, TilingEngine::symmetric), all) << threads << " threads";
+    }
     for (TilingEngine e : engines) {
         EXPECT_EQ(tilingsOf(boardNamed("6x10"), e), all) << static_cast<int>(e);
         TilingQuery first = boardNamed("6x10");
@@ -192,11 +197,11 @@ TEST(Tiling, RandomBoardsMatchThePlainStepsAndTheirClassesAddUp) {
         const std::vector<Tiling> all = tilingsOf(q, TilingEngine::searchOrder);
         tiled += !all.empty();
         symmetric += boardSymmetries(b).size() > 1 && !all.empty();
-        // The plain steps are slow on some of these: the first few hundred.
-        q.limit = 200;
+        // The plain steps are slow on some of these: the first hundred.
+        q.limit = 100;
         const std::vector<Tiling> plain = plainOf(q);
         q.limit = 0;
-        ASSERT_EQ(plain.size(), std::min<std::size_t>(all.size(), 200));
+        ASSERT_EQ(plain.size(), std::min<std::size_t>(all.size(), 100));
         ASSERT_TRUE(std::equal(plain.begin(), plain.end(), all.begin()));
         for (TilingEngine e : {TilingEngine::symmetric, TilingEngine::automatic})
             ASSERT_EQ(tilingsOf(q, e), all) << static_cast<int>(e);
