@@ -15,11 +15,6 @@ namespace kavelo::cli {
 
 namespace {
 
-BoardShape rectangle(int rows, int columns) {
-    return BoardShape{columns, rows,
-                      std::vector<std::uint8_t>(static_cast<std::size_t>(rows * columns), 1)};
-}
-
 std::string at(int line, int column) {
     if (line == 0) return "";
     std::string s = "line " + std::to_string(line);
@@ -33,21 +28,6 @@ std::string at(int line, int column) {
 constexpr std::size_t readLimit = 8192;
 
 } // namespace
-
-std::optional<BoardShape> namedBoard(std::string_view name) {
-    if (name == "6x10") return rectangle(6, 10);
-    if (name == "5x12") return rectangle(5, 12);
-    if (name == "4x15") return rectangle(4, 15);
-    if (name == "3x20") return rectangle(3, 20);
-    if (name == "8x8") {
-        BoardShape b = rectangle(8, 8);
-        for (int row = 3; row <= 4; ++row)
-            for (int col = 3; col <= 4; ++col)
-                b.cells[static_cast<std::size_t>(row * 8 + col)] = 0;
-        return b;
-    }
-    return std::nullopt;
-}
 
 bool isWindowBoard(BoardShape const& board) {
     return board.columns == 10 && board.rows == 6 &&
@@ -124,7 +104,8 @@ std::variant<BoardShape, std::string> loadBoard(std::string_view source) {
         if (!fromStdin && why == ENOENT && source.find('/') == std::string_view::npos) {
             what = "neither a board (";
             for (std::string_view name : boardNames)
-                what += std::string(name) + (name == boardNames.back() ? "" : " ");
+                what +=
+                    std::string(name) + (name == boardNames[std::size(boardNames) - 1] ? "" : " ");
             what += ") nor a board file";
         }
         return prefix + what + ": " + std::strerror(why);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,14 +15,6 @@ namespace kavelo::cli {
 
 // The number of cells every board has: five for each of the twelve pieces.
 constexpr int boardCellCount = 60;
-
-// The names --board takes, as rows x columns; the first is the window's board.
-inline constexpr std::array<std::string_view, 5> boardNames = {"6x10", "5x12", "4x15", "3x20",
-                                                               "8x8"};
-
-// The classic board of that name (8x8 has the 2 x 2 hole in its centre), or
-// nothing for any other name.
-std::optional<BoardShape> namedBoard(std::string_view name);
 
 // Whether the board is the window's: 10 columns by 6 rows, every cell in.
 bool isWindowBoard(BoardShape const& board);

@@ -545,10 +545,9 @@ std::uint64_t solveOnAnyBoard(Options const& opts, BoardShape const& board,
         {
             std::optional<ProgressThread> live;
             if (showLive) live.emplace(found);
-            r = solveBoard(query, [&](Tiling const&) {
-                found.fetch_add(1, std::memory_order_relaxed);
-                return true;
-            });
+            query.progress = [&](std::uint64_t n) { found.store(n, std::memory_order_relaxed); };
+            r = solveBoard(query, {}); // counting only, the fastest way
+            found.store(r.count, std::memory_order_relaxed);
         }
         clearProgress();
         listing.end(r.count, r.end == TilingEnd::complete);

@@ -344,7 +344,7 @@ TEST(BoardText, ReadsBoardsAsDrawn) {
                                       "...x ...\n........\n........\n........\n");
     ASSERT_TRUE(std::holds_alternative<BoardShape>(parsed));
     const BoardShape& square = std::get<BoardShape>(parsed);
-    const auto named = cli::namedBoard("8x8");
+    const auto named = namedBoard("8x8");
     ASSERT_TRUE(named);
     EXPECT_EQ(square.columns, named->columns);
     EXPECT_EQ(square.rows, named->rows);

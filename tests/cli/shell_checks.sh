@@ -5,7 +5,7 @@
 # written, and when Ctrl+C stops it on a terminal.
 # Usage: shell_checks.sh PROGRAM CASE [ARGUMENT]
 set -u
-prog=$1
+prog=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

@@ -14,7 +14,7 @@ command -v clang++ >/dev/null || {
 mkdir -p "$out/$target-corpus"
 bin=$out/$target
 case $target in
-board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp") ;;
+board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp") ;;
 *) sources=("$src"/core/*.cpp "$src"/cli/{boards,cli,output,shown}.cpp) ;;
 esac
 if [ ! -x "$bin" ] ||
