@@ -275,37 +275,16 @@ Options parseArgs(int argc, const char* const* argv) {
     return o;
 }
 
-// What the answer label would show, kept without allocating during the search.
-char labelText[32];
-void keepLabelText(const char* text) {
-    std::strncpy(labelText, text, sizeof labelText - 1);
-    labelText[sizeof labelText - 1] = '\0';
-}
-
-// Live progress on a terminal: once soon after the start, then a few times a
-// second. The clock is looked at only every few thousand placements, so the
-// search hardly notices.
+// The live progress line on a terminal: where it goes, since when, and
+// whether it is on the screen now.
 struct Progress {
     std::ostream* err = nullptr;
-    std::chrono::steady_clock::time_point start, last;
-    std::uint32_t calls = 0;
+    std::chrono::steady_clock::time_point start;
     bool shown = false;
 } progress;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void showProgress() {
-    if (++progress.calls % 8192 != 0) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (progress.shown && now - progress.last < std::chrono::milliseconds(200)) return;
-    progress.last = now;
-    progress.shown = true;
-    char line[64];
-    std::snprintf(line, sizeof line, "\r%d solutions so far, %.1f s", answerCount,
-                  secondsSince(progress.start));
-    *progress.err << line << std::flush;
 }
 
 void clearProgress() {
@@ -316,11 +295,6 @@ void clearProgress() {
 // The search's pump: turns a Ctrl+C into the core's break request.
 void obeyInterrupt() {
     if (interrupted.load(std::memory_order_relaxed)) breakCommand();
-}
-
-void obeyInterruptAndShowProgress() {
-    obeyInterrupt();
-    showProgress();
 }
 
 void onInterrupt(int) {
@@ -472,9 +446,10 @@ class Listing {
     std::optional<JsonListing> json;
 };
 
-// Tilings that the window's own search lists faster than the tiling engine
-// can sort them all into its order: up to this many, --first on the window's
-// board runs the Solve command.
+// Up to about this many tilings the window's own search lists them as fast
+// as the tiling engine, which for more searches the whole board and sorts
+// what it found into the search's order: up to this many, --first on the
+// window's board runs the Solve command.
 constexpr long long solveCommandFirstLimit = 1000;
 
 // Whether the run goes through the window's Solve command, the plain steps'
@@ -487,9 +462,8 @@ bool onSolveCommand(Options const& o, BoardShape const& board, std::vector<Fix> 
 // The run on the window's board by the core's Solve command, as the window
 // does it. Returns how many solutions it found.
 std::uint64_t solveOnWindowBoard(Options const& opts, std::vector<Fix> const& fixes,
-                                 Listing& listing, bool showLive) {
+                                 Listing& listing) {
     hooks = Hooks{};
-    hooks.setAnswerText = keepLabelText;
     hooks.processMessages = obeyInterrupt;
     initSolver();
     setDefaultSettings();
@@ -501,24 +475,16 @@ std::uint64_t solveOnWindowBoard(Options const& opts, std::vector<Fix> const& fi
         pieces[f.piece].placed = true;
     }
 
-    if (opts.mode == Options::Mode::count) {
-        pauseOn = false;
-        if (showLive) hooks.processMessages = obeyInterruptAndShowProgress;
+    pauseOn = true;
+    // Stops at the first write out refuses: the rest would go nowhere.
+    bool complete = false;
+    for (long long k = 0; k < opts.firstN; ++k) {
         const SolveState r = solveCommand();
-        clearProgress();
-        listing.end(static_cast<std::uint64_t>(answerCount), r == stComplete);
-    } else {
-        pauseOn = true;
-        // Stops at the first write out refuses: the rest would go nowhere.
-        bool complete = false;
-        for (long long k = 0; k < opts.firstN; ++k) {
-            const SolveState r = solveCommand();
-            if (r == stFound && listing.tiling(tilingOfSearch())) continue;
-            complete = r == stComplete;
-            break;
-        }
-        listing.end(listing.listed, complete);
+        if (r == stFound && listing.tiling(tilingOfSearch())) continue;
+        complete = r == stComplete;
+        break;
     }
+    listing.end(listing.listed, complete);
     hooks = Hooks{};
     return static_cast<std::uint64_t>(answerCount);
 }
@@ -628,7 +594,7 @@ std::string usageProblem(int argc, const char* const* argv) {
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showLive) {
     const auto start = std::chrono::steady_clock::now();
     errno = 0;
-    progress = Progress{&err, start, start, 0, false};
+    progress = Progress{&err, start, false};
     Options opts;
     try {
         opts = parseArgs(argc, argv);
@@ -681,7 +647,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 
     Listing listing(out, board, opts);
     const std::uint64_t found = onSolveCommand(opts, board, fixes)
-                                    ? solveOnWindowBoard(opts, fixes, listing, showLive)
+                                    ? solveOnWindowBoard(opts, fixes, listing)
                                     : solveOnAnyBoard(opts, board, fixes, listing, showLive);
     if (opts.svg) {
         errno = 0;
