@@ -92,6 +92,40 @@ ctrl_c_on_terminal)
   grep -Eq '\^M\^\[\[Kkavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+\^M\$$' \
     <<<"$screen" || fail "the progress line is not cleared and followed by the message: $screen"
   ;;
+ctrl_c_every_mode)
+  # Ctrl+C in the middle of each kind of run: the tiling engine counting,
+  # counting distinct tilings and listing (text and JSON), and the Solve
+  # command listing into a pipe that nobody reads. Each ends by SIGINT with
+  # the one line that says how far it got; the JSON is closed so it parses.
+  # (A command started with & has SIGINT ignored: env gives it the default
+  # back, as a shell's foreground job has it.)
+  lopsided >"$tmp/board"
+  for mode in "--count" "--count --distinct" "--first 100000" "--first 100000 --format=json" \
+    "solve"; do
+    if [ "$mode" = solve ]; then
+      # Nobody reads the pipe: once its buffer is full the program waits
+      # in a write, which Ctrl+C cuts short.
+      mkfifo "$tmp/pipe"
+      exec 4<>"$tmp/pipe"
+      env --default-signal=INT "$prog" --first 1000 2>"$tmp/err" >"$tmp/pipe" &
+      pid=$!
+    else
+      # shellcheck disable=SC2086 # the mode's words are its arguments
+      env --default-signal=INT "$prog" --board="$tmp/board" $mode >"$tmp/out" 2>"$tmp/err" &
+      pid=$!
+    fi
+    sleep 0.2
+    kill -INT $pid
+    wait $pid
+    status=$?
+    expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+$"
+    [ "$mode" = solve ] && exec 4<&-
+    if [ "$mode" = "--first 100000 --format=json" ]; then
+      python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert not d["complete"]' "$tmp/out" ||
+        fail "the JSON cut short by Ctrl+C does not parse: $(tail -c 200 "$tmp/out")"
+    fi
+  done
+  ;;
 ctrl_c_ignored_in_background)
   # A command that a script starts in the background has SIGINT ignored, so
   # that Ctrl+C in the terminal is not for it; the count must not catch it.
