@@ -17,7 +17,7 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 
-wanted=(bin/kavelo-cli share/man/man1/kavelo-cli.1)
+wanted=(bin/kavelo-cli share/man/man1/kavelo-cli.1 share/bash-completion/completions/kavelo-cli)
 if [ "$gui" = ON ]; then
   wanted+=(bin/kavelo share/applications/kavelo.desktop share/metainfo/kavelo.metainfo.xml
     share/icons/hicolor/scalable/apps/kavelo.svg share/icons/hicolor/128x128/apps/kavelo.png)
@@ -25,6 +25,10 @@ fi
 for f in "${wanted[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
+
+# bash-completion loads the file named after the command when it is first completed.
+bash -c 'source "$1" && complete -p kavelo-cli' _ "$prefix/share/bash-completion/completions/kavelo-cli" \
+  >/dev/null || fail "the installed completion does not set up kavelo-cli"
 
 man=$prefix/share/man/man1/kavelo-cli.1
 if command -v lexgrog >/dev/null && command -v man >/dev/null; then
