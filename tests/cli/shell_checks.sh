@@ -129,9 +129,11 @@ ctrl_c_every_mode)
 ctrl_c_ignored_in_background)
   # A command that a script starts in the background has SIGINT ignored, so
   # that Ctrl+C in the terminal is not for it; the count must not catch it.
+  # (The lopsided board's count runs long enough to be there for the signal.)
+  lopsided >"$tmp/board"
   (
     trap '' INT
-    exec "$prog" --count
+    exec "$prog" --board="$tmp/board" --count
   ) >"$tmp/out" 2>"$tmp/err" &
   pid=$!
   sleep 0.2
@@ -139,7 +141,7 @@ ctrl_c_ignored_in_background)
   wait $pid
   status=$?
   [ "$status" -eq 0 ] || fail "exit status $status, expected 0; stderr: $(cat "$tmp/err")"
-  [ "$(cat "$tmp/out")" = "9356 : complete!" ] || fail "stdout: $(cat "$tmp/out")"
+  [ "$(cat "$tmp/out")" = "6842 : complete!" ] || fail "stdout: $(cat "$tmp/out")"
   ;;
 man_page_lists_every_option)
   man=$3
