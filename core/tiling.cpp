@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace kavelo {
@@ -777,8 +777,12 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
     std::function<void(std::size_t)> work;
     std::vector<std::thread> helpers;
     const auto startHelpers = [&] {
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(work, t);
+        try {
+            for (std::size_t t = 1; t < threads; ++t)
+                helpers.emplace_back(work, t);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those started and this one do it all.
+        }
     };
     work = [&](std::size_t me) {
         Harvest& mine = parts[me];
@@ -837,7 +841,14 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
                 break;
         }
     };
-    work(0);
+    try {
+        work(0);
+    } catch (...) { // from the progress callback: stop the others first
+        shared.stop.store(true);
+        for (std::thread& t : helpers)
+            t.join();
+        throw;
+    }
     for (std::thread& t : helpers)
         t.join();
 
@@ -906,6 +917,7 @@ namespace {
 
 // The image of one piece under s, with its anchor and orientation.
 Placed imagePlaced(const Box& box, Symmetry s, const Placed& pl) {
+    if (pl.orient < 1 || pl.orient > orientTotal || pl.piece != pieceOfOrient[pl.orient]) return {};
     std::array<std::pair<int, int>, 5> cells{};
     int minCol = 1 << 20, minRow = 1 << 20;
     for (std::size_t j = 0; j < 5; ++j) {
