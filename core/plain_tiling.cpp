@@ -9,7 +9,10 @@ namespace kavelo {
 std::uint64_t plainTilings(const TilingQuery& query,
                            const std::function<bool(const Tiling&)>& found) {
     const BoardShape& b = query.board;
-    if (b.cellCount() != pieceCount * 5) return 0;
+    if (b.columns < 0 || b.rows < 0 ||
+        b.cells.size() != static_cast<std::size_t>(b.columns * b.rows) ||
+        b.cellCount() != pieceCount * 5)
+        return 0;
     // Column by column, three rows of wall above each and four below, four
     // columns of wall after the last: every cell of a piece anchored on the
     // board lies inside the array.
@@ -52,10 +55,11 @@ std::uint64_t plainTilings(const TilingQuery& query,
               [](const Placed& x, const Placed& y) { return x.piece < y.piece; });
     int depth = 1;
     for (const Placed& f : fixed) {
-        const int cell = index(f.col, f.row);
-        if (!b.has(f.col, f.row) || grid[cell] != emptyCell || !fits(cell, f.orient) ||
-            pieceUsed[f.piece])
+        if (f.orient < 1 || f.orient > orientTotal || f.piece != pieceOfOrient[f.orient] ||
+            !b.has(f.col, f.row))
             return 0;
+        const int cell = index(f.col, f.row);
+        if (grid[cell] != emptyCell || !fits(cell, f.orient) || pieceUsed[f.piece]) return 0;
         write(cell, f.orient, f.piece);
         pieceUsed[f.piece] = 1;
         cellStack[depth] = cell;

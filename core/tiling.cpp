@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace kavelo {
@@ -15,6 +15,7 @@ using Mask = std::uint64_t;
 constexpr int tilingCells = pieceCount * 5;
 constexpr Mask fullBoard = ~Mask{0};
 constexpr std::uint32_t pollEvery = 4096; // placements between two looks at the flags
+constexpr std::uint32_t helpersAfter = 4; // polls of the calling thread before others join in
 
 struct Offset {
     int dcol = 0, drow = 0;
@@ -71,6 +72,7 @@ struct Layout {
     std::vector<int> bitAt;            // by row * columns + col: the cell's bit, -1 off the board
     std::vector<Placement> placements; // by anchor, then orientation
     std::array<int, 65> firstAt{};     // those anchored at bit b: [firstAt[b], firstAt[b + 1])
+    std::vector<int> idAt;             // [anchor bit * 64 + orientation]: the placement, or -1
     std::vector<Symmetry> symmetries;  // the query's
     std::vector<std::vector<int>> imageOf; // [symmetry index][placement]: the image placement
     Grid grid;
@@ -78,17 +80,6 @@ struct Layout {
     int bitOf(int col, int row) const {
         return shape.has(col, row) ? bitAt[static_cast<std::size_t>(row * shape.columns + col)]
                                    : -1;
-    }
-    // The placement of piece on exactly these cells, or -1.
-    int placementOn(Mask m, int piece) const {
-        if (m == 0) return -1;
-        const int a = std::countr_zero(m);
-        for (int id = firstAt[static_cast<std::size_t>(a)];
-             id < firstAt[static_cast<std::size_t>(a + 1)]; ++id)
-            if (placements[static_cast<std::size_t>(id)].cells == m &&
-                placements[static_cast<std::size_t>(id)].piece == piece)
-                return id;
-        return -1;
     }
     int find(const Placed& p) const {
         const int a = bitOf(p.col, p.row);
@@ -227,13 +218,19 @@ void buildGrid(Layout& l) {
         g.onBoard[static_cast<std::size_t>(b)] |= OrientSet{1} << pl.orient;
         g.idAt[static_cast<std::size_t>(b * 64 + pl.orient)] = static_cast<std::int16_t>(id);
     }
-    for (int k = 0; k < 8; ++k)
-        for (int byte = 0; byte < 256; ++byte)
-            for (int o = 1; o <= orientTotal; ++o)
-                if ((g.shape[static_cast<std::size_t>(o)] >> (1 + 8 * k) &
-                     static_cast<Mask>(byte)) == 0)
-                    g.clearOf[static_cast<std::size_t>(k)][static_cast<std::size_t>(byte)] |=
-                        OrientSet{1} << o;
+    // Each table from the orientations clear of each single bit.
+    for (std::size_t k = 0; k < static_cast<std::size_t>(g.bytes); ++k) {
+        std::array<OrientSet, 8> clearOfBit{};
+        for (int o = 1; o <= orientTotal; ++o)
+            for (std::size_t i = 0; i < 8; ++i)
+                if ((g.shape[static_cast<std::size_t>(o)] >> (1 + 8 * k + i) & 1) == 0)
+                    clearOfBit[i] |= OrientSet{1} << o;
+        auto& table = g.clearOf[k];
+        table[0] = ~OrientSet{0};
+        for (std::size_t byte = 1; byte < 256; ++byte)
+            table[byte] = table[byte & (byte - 1)] &
+                          clearOfBit[static_cast<std::size_t>(std::countr_zero(byte))];
+    }
 }
 
 // The layout of a board of 60 cells; without symmetries yet.
@@ -268,33 +265,60 @@ Layout layoutOf(const BoardShape& shape) {
         }
     for (int b = l.cells; b <= 64; ++b)
         l.firstAt[static_cast<std::size_t>(b)] = static_cast<int>(l.placements.size());
+    l.idAt.assign(64 * 64, -1);
+    for (std::size_t id = 0; id < l.placements.size(); ++id)
+        l.idAt[static_cast<std::size_t>(l.placements[id].anchor * 64 + l.placements[id].orient)] =
+            static_cast<int>(id);
     buildGrid(l);
     return l;
 }
 
 // The image placement of every placement under s, -1 where there is none
 // (only when s is not a symmetry of the board).
+// What s makes of orientation o wherever it lies: the orientation of the
+// image, and which of o's cells (orientCells order) becomes its anchor.
+std::pair<int, int> orientImage(Symmetry s, int o) {
+    const Box anywhere{0, 0, 16, 16};
+    std::array<Offset, 5> cells{};
+    std::size_t anchor = 0;
+    for (std::size_t j = 0; j < 5; ++j) {
+        const Offset d = orientCells[static_cast<std::size_t>(o)][j];
+        int c = 8 + d.dcol, r = 8 + d.drow;
+        mapCell(s, anywhere, c, r);
+        cells[j] = {c, r};
+        if (c < cells[anchor].dcol || (c == cells[anchor].dcol && r < cells[anchor].drow))
+            anchor = j;
+    }
+    const int p = pieceOfOrient[o];
+    for (int q = orientBase[p] + 1; q <= orientBase[p + 1]; ++q) {
+        bool same = true;
+        for (const Offset& d : orientCells[static_cast<std::size_t>(q)])
+            same = same && std::any_of(cells.begin(), cells.end(), [&](const Offset& e) {
+                       return e.dcol == cells[anchor].dcol + d.dcol &&
+                              e.drow == cells[anchor].drow + d.drow;
+                   });
+        if (same) return {q, static_cast<int>(anchor)};
+    }
+    return {0, 0};
+}
+
+// The image placement of every placement under s, -1 where there is none
+// (only when s is not a symmetry of the board).
 std::vector<int> placementImages(const Layout& l, Symmetry s) {
     const Box box = boxOf(l.shape);
-    std::vector<int> bitImage(static_cast<std::size_t>(l.cells), -1);
-    for (int col = 0; col < l.shape.columns; ++col)
-        for (int row = 0; row < l.shape.rows; ++row) {
-            const int b = l.bitOf(col, row);
-            if (b < 0) continue;
-            int c = col, r = row;
-            mapCell(s, box, c, r);
-            bitImage[static_cast<std::size_t>(b)] = l.bitOf(c, r);
-        }
+    std::array<std::pair<int, int>, orientTotal + 1> images{};
+    for (int o = 1; o <= orientTotal; ++o)
+        images[static_cast<std::size_t>(o)] = orientImage(s, o);
     std::vector<int> out(l.placements.size(), -1);
     for (std::size_t id = 0; id < l.placements.size(); ++id) {
-        Mask m = 0;
-        bool inside = true;
-        for (Mask c = l.placements[id].cells; c != 0; c &= c - 1) {
-            const int b = bitImage[static_cast<std::size_t>(std::countr_zero(c))];
-            inside = inside && b >= 0;
-            if (b >= 0) m |= Mask{1} << b;
-        }
-        if (inside) out[id] = l.placementOn(m, l.placements[id].piece);
+        const Placement& pl = l.placements[id];
+        const auto [orient, j] = images[static_cast<std::size_t>(pl.orient)];
+        const Offset d =
+            orientCells[static_cast<std::size_t>(pl.orient)][static_cast<std::size_t>(j)];
+        int c = pl.col + d.dcol, r = pl.row + d.drow;
+        mapCell(s, box, c, r);
+        const int a = l.bitOf(c, r);
+        if (a >= 0) out[id] = l.idAt[static_cast<std::size_t>(a * 64 + orient)];
     }
     return out;
 }
@@ -552,9 +576,8 @@ bool gridWalk(const Grid& g, Poller& poller, Sink& sink, Slots& slots, Mask cove
 // The search from a state: the cells covered (scan-order bits), the pieces
 // in use, and the first depth slots made. Returns false when stopped.
 template <class Sink>
-bool walkFrom(const Layout& l, Shared& shared, const std::function<bool()>& onPoll, Sink& sink,
-              Slots& slots, Mask covered, std::uint32_t used, int depth) {
-    Poller poller(shared, onPoll);
+bool walkFrom(const Layout& l, Poller& poller, Sink& sink, Slots& slots, Mask covered,
+              std::uint32_t used, int depth) {
     const Grid& g = l.grid;
     if (!g.usable) return Walk<Sink>(l, poller, sink, slots).run(covered, used, depth);
     Mask onGrid = g.offBoard;
@@ -615,7 +638,8 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
             return !budget || --*budget != 0;
         };
     Slots slots{};
-    walkFrom(l, shared, onPoll, sink, slots, startCells(p), p.fixedPieces, 0);
+    Poller poller(shared, onPoll);
+    walkFrom(l, poller, sink, slots, startCells(p), p.fixedPieces, 0);
     if (stoppedByEmit)
         r.end = TilingEnd::stopped;
     else if (shared.stop.load())
@@ -626,7 +650,7 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
 // The polls the search in its own order may take, when a limit is given,
 // before the symmetric engine takes over: enough for a short list, and
 // little beside what the symmetric engine takes to find all.
-constexpr std::uint32_t inOrderBudget = 256;
+constexpr std::uint32_t inOrderBudget = 64;
 
 // The symmetric engine. Every tiling has the X piece somewhere; the query's
 // symmetries move that X over an orbit of positions, so the tilings with X on
@@ -748,7 +772,19 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
     std::atomic<std::size_t> nextJob{0};
     std::vector<Harvest> parts(std::max<std::size_t>(threads, 1));
 
-    const auto work = [&](std::size_t me) {
+    // The other threads start only once the search has run a while: on a
+    // small board it is over before they would be.
+    std::function<void(std::size_t)> work;
+    std::vector<std::thread> helpers;
+    const auto startHelpers = [&] {
+        try {
+            for (std::size_t t = 1; t < threads; ++t)
+                helpers.emplace_back(work, t);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those started and this one do it all.
+        }
+    };
+    work = [&](std::size_t me) {
         Harvest& mine = parts[me];
         const Orbit* orbit = nullptr;
         auto sink = [&](const Slots& found) {
@@ -784,11 +820,14 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
             return true;
         };
         std::function<bool()> onPoll;
-        if (me == 0 && q.progress)
+        std::uint32_t polls = 0;
+        if (me == 0)
             onPoll = [&] {
-                q.progress(shared.found.load(std::memory_order_relaxed));
+                if (++polls == helpersAfter) startHelpers();
+                if (q.progress) q.progress(shared.found.load(std::memory_order_relaxed));
                 return true;
             };
+        Poller poller(shared, onPoll);
         for (;;) {
             const std::size_t j = nextJob.fetch_add(1, std::memory_order_relaxed);
             if (j >= jobs.size() || shared.stop.load(std::memory_order_relaxed)) break;
@@ -798,15 +837,18 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
             }
             orbit = jobs[j].orbit;
             Slots slots = jobs[j].slots;
-            if (!walkFrom(l, shared, onPoll, sink, slots, jobs[j].covered, jobs[j].used,
-                          jobs[j].depth))
+            if (!walkFrom(l, poller, sink, slots, jobs[j].covered, jobs[j].used, jobs[j].depth))
                 break;
         }
     };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
-    work(0);
+    try {
+        work(0);
+    } catch (...) { // from the progress callback: stop the others first
+        shared.stop.store(true);
+        for (std::thread& t : helpers)
+            t.join();
+        throw;
+    }
     for (std::thread& t : helpers)
         t.join();
 
@@ -875,6 +917,7 @@ namespace {
 
 // The image of one piece under s, with its anchor and orientation.
 Placed imagePlaced(const Box& box, Symmetry s, const Placed& pl) {
+    if (pl.orient < 1 || pl.orient > orientTotal || pl.piece != pieceOfOrient[pl.orient]) return {};
     std::array<std::pair<int, int>, 5> cells{};
     int minCol = 1 << 20, minRow = 1 << 20;
     for (std::size_t j = 0; j < 5; ++j) {

@@ -266,6 +266,25 @@ TEST(Tiling, BoardsWithoutTilingsAndStops) {
     }
 }
 
+TEST(Tiling, ProgressIsToldAndAnInterruptOnTheWayStops) {
+    for (TilingEngine e : engines)
+        for (bool list : {false, true}) {
+            TilingQuery q = boardNamed("8x8");
+            q.engine = e;
+            std::atomic<bool> stop{false};
+            int told = 0;
+            q.interrupt = &stop;
+            q.progress = [&](std::uint64_t) {
+                if (++told == 2) stop = true;
+            };
+            const TilingResult r =
+                list ? solveBoard(q, [](const Tiling&) { return true; }) : solveBoard(q, {});
+            EXPECT_EQ(told, 2) << static_cast<int>(e);
+            EXPECT_EQ(r.end, TilingEnd::interrupted) << static_cast<int>(e);
+            EXPECT_LT(r.count, 520u);
+        }
+}
+
 TEST(Tiling, NamedBoards) {
     for (std::string_view name : boardNames) {
         const auto b = namedBoard(name);
