@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One full search from the empty board with no window attached: every tiling
-// counted, nothing drawn. The fast engine (what searchNext runs with
-// Animation off: quietly, with a message pump as in the window, one call per
-// solution with Pause on, and through kavelo-cli --count) against the plain
-// steps one orientation at a time (what it runs with Animation on), all built
-// alike in this one binary; the ratios of their medians come last. Run with repetitions for
-// medians, interleaved because the machine is shared:
+// counted, nothing drawn. Then every classic board and mode of the tiling
+// engine beside the plain steps on the same board ("B/plain"; on 6x10 the
+// window's own plain steps), each mode's ratio to them last. The fast engine (what searchNext runs
+// with Animation off: quietly, with a message pump as in the window, one call per solution with
+// Pause on, and through kavelo-cli --count) against the plain steps one orientation at a time (what
+// it runs with Animation on), all built alike in this one binary; the ratios of their medians come
+// last. Run with repetitions for medians, interleaved because the machine is shared:
 //   build/release/bench/search_bench --benchmark_repetitions=7
 //       --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
@@ -18,8 +19,10 @@
 #include "cli/cli.h"
 #include "core/catalog.h"
 #include "core/hooks.h"
+#include "core/plain_tiling.h"
 #include "core/search.h"
 #include "core/settings.h"
+#include "core/tiling.h"
 
 namespace {
 
@@ -91,6 +94,71 @@ BENCHMARK_CAPTURE(fullSearch, plain, plainSearchNext, false)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(4);
 
+// The tiling engine on a named board: count (an empty emit) or list (every
+// tiling emitted), with distinct and a limit as asked.
+void boardSearch(benchmark::State& state, std::string board, bool list, bool distinct,
+                 std::uint64_t limit, TilingEngine engine) {
+    TilingQuery q;
+    q.board = *namedBoard(board);
+    q.distinct = distinct;
+    q.limit = limit;
+    q.engine = engine;
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        n = list ? solveBoard(q,
+                              [](const Tiling& t) {
+                                  benchmark::DoNotOptimize(t);
+                                  return true;
+                              })
+                       .count
+                 : solveBoard(q, {}).count;
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["tilings"] = static_cast<double>(n);
+}
+
+// The plain steps on a board other than the window's.
+void boardPlain(benchmark::State& state, std::string board) {
+    TilingQuery q;
+    q.board = *namedBoard(board);
+    std::uint64_t n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(n = plainTilings(q, {}));
+    state.counters["tilings"] = static_cast<double>(n);
+}
+
+void registerBoards() {
+    for (std::string_view name : boardNames) {
+        const std::string b(name);
+        if (b == "6x10")
+            benchmark::RegisterBenchmark("6x10/plain", fullSearch, plainSearchNext, false)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(4);
+        else
+            benchmark::RegisterBenchmark((b + "/plain").c_str(), boardPlain, b)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(4);
+        const struct {
+            const char* mode;
+            bool list, distinct;
+            std::uint64_t limit;
+            TilingEngine engine;
+        } modes[] = {
+            {"count", false, false, 0, TilingEngine::automatic},
+            {"count_distinct", false, true, 0, TilingEngine::automatic},
+            {"list", true, false, 0, TilingEngine::automatic},
+            {"list_distinct", true, true, 0, TilingEngine::automatic},
+            {"first100", true, false, 100, TilingEngine::automatic},
+            {"in_order", false, false, 0, TilingEngine::searchOrder},
+        };
+        for (const auto& m : modes)
+            benchmark::RegisterBenchmark((b + "/" + m.mode).c_str(), boardSearch, b, m.list,
+                                         m.distinct, m.limit, m.engine)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(1);
+    }
+}
+
 // Keeps the median (or, without repetitions, the first) wall and CPU time of each benchmark.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -108,14 +176,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    registerBoards();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto plain = reporter.times.find("plain");
-    if (plain != reporter.times.end())
-        for (const auto& [name, t] : reporter.times)
-            if (name != "plain")
-                std::printf("%-12s %.3f x plain (wall), %.3f x plain (CPU)\n", name.c_str(),
-                            t.first / plain->second.first, t.second / plain->second.second);
+    // Each against the plain steps on its own board: "B/mode" against
+    // "B/plain", the window's engine against "plain".
+    for (const auto& [name, t] : reporter.times) {
+        const auto slash = name.find('/');
+        const std::string base =
+            slash == std::string::npos ? "plain" : name.substr(0, slash) + "/plain";
+        const auto plain = reporter.times.find(base);
+        if (name != base && plain != reporter.times.end())
+            std::printf("%-22s %.4f x %s (wall), %.4f x (CPU)\n", name.c_str(),
+                        t.first / plain->second.first, base.c_str(),
+                        t.second / plain->second.second);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -4,22 +4,30 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "cli/boards.h"
+#include "cli/output.h"
+#include "cli/shown.h"
 #include "core/catalog.h"
 #include "core/fixing.h"
 #include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "core/tiling.h"
 
 #include <signal.h>
 
@@ -31,38 +39,65 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the SIGINT handler stores
 namespace {
 
 constexpr const char* usageText =
-    "Usage: kavelo-cli [--fix L[:O]@C,R]... (--count | --first N)\n"
+    "Usage: kavelo-cli [--board=B] [--fix L[:O]@C,R]... [--distinct]\n"
+    "                  (--count | --first N) [--format=json] [--svg=FILE]\n"
     "       kavelo-cli --orientations[=L]\n"
     "\n"
-    "Tiles the 10 x 6 board with the twelve five-cell pieces.\n"
+    "Tiles a board of 60 cells with the twelve five-cell pieces, by default the\n"
+    "window's board of 10 columns by 6 rows.\n"
     "\n"
     "  --count             count every tiling; prints the final answer,\n"
     "                      e.g. \"9356 : complete!\"\n"
     "  --first N           print the first N tilings, one grid of letters each\n"
+    "  --board=B           the board: 6x10 (the default), 5x12, 4x15 or 3x20 (rows x\n"
+    "                      columns), 8x8 (with a 2 x 2 hole in its centre), or a\n"
+    "                      file (- for standard input) that draws any board of 60\n"
+    "                      cells, one row a line: '.' a cell, '#', 'x' or a space\n"
+    "                      outside the board; at most 64 lines of 64 characters\n"
+    "  --distinct          count or print only one tiling of each set that the\n"
+    "                      board's turns and mirror images map onto each other\n"
+    "                      (the first of the set in the search's order)\n"
     "  --fix L[:O]@C,R     fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
     "                      (default 1) with its anchor at column C (1..10, left to\n"
     "                      right), row R (0..5, top to bottom); the anchor is the\n"
     "                      topmost cell of the piece's leftmost column; may be repeated\n"
+    "  --format=json       print the board and the tilings as JSON instead of text\n"
+    "  --svg=FILE          also draw the tilings that --first prints as one SVG page\n"
     "  --orientations[=L]  show which shape each orientation number O stands for:\n"
     "                      every orientation of piece L, or of all pieces, as a small\n"
     "                      grid with '@' at the anchor\n"
     "  --help              show this text\n"
+    "  --version           show the version\n"
+    "\n"
+    "On every board columns are numbered from 1 at the left and rows from 0 at the\n"
+    "top: a board of R rows and C columns has columns 1..C and rows 0..R-1, as\n"
+    "drawn in a board file. The grids show the rows from the top, each from\n"
+    "column 1, with '#' outside the board.\n"
     "\n"
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage;\n"
     "Ctrl+C stops the search and ends the program by SIGINT (130 in a shell).\n";
 
+// A piece fixed by --fix. On the window's board `cell` is its anchor cell on
+// the core's board; on any other, `col` and `row` (from 0) place it.
 struct Fix {
     std::int16_t piece;
     std::int16_t orient;
     std::int16_t cell;
+    std::int16_t col = 0;
+    std::int16_t row = 0;
 };
 
 struct Options {
     enum class Mode { none, count, first, orientations } mode = Mode::none;
     long long firstN = 0;
-    std::int16_t orientationsOf = 0; // the one piece to show, 0 for all
-    std::vector<Fix> fixes;
+    std::int16_t orientationsOf = 0;       // the one piece to show, 0 for all
+    std::vector<std::string_view> fixArgs; // checked once the board is known
+    std::string_view board = boardNames[0];
+    bool distinct = false;
+    bool json = false;
+    std::optional<std::string_view> svg;
     bool help = false;
+    bool version = false;
 };
 
 struct UsageError {
@@ -89,65 +124,29 @@ std::optional<int> parseNumber(std::string_view s) {
     return v;
 }
 
-// The length of the printable character at the start of s: 1 for printable
-// ASCII, 2 to 4 for a well-formed UTF-8 sequence of a character that is not a
-// control, and 0 for anything else.
-std::size_t printableLength(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned lead = byte(0);
-    if (lead >= 0x20 && lead < 0x7f) return 1;
-    const std::size_t n = lead >= 0xc2 && lead <= 0xdf   ? 2
-                          : lead >= 0xe0 && lead <= 0xef ? 3
-                          : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                                         : 0;
-    if (n == 0 || s.size() < n) return 0;
-    char32_t cp = lead & (0x7f >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(i) & 0xc0) != 0x80) return 0;
-        cp = cp << 6 | (byte(i) & 0x3f);
-    }
-    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-    const bool c1Control = cp < 0xa0;
-    const bool surrogate = cp >= 0xd800 && cp <= 0xdfff;
-    return overlong || c1Control || surrogate || cp > 0x10ffff ? 0 : n;
+// The checks of a fixed piece, on a board other than the window's: its anchor
+// on the board's rectangle, every cell on the board, no cell of an earlier one.
+template <class Bad>
+Fix fixOnBoard(BoardShape const& board, std::int16_t p, int orient, int col, int row,
+               std::vector<Fix> const& earlier, Bad const& bad) {
+    if (col < 1 || col > board.columns || row >= board.rows)
+        throw bad("the cell is off the board (columns 1 to " + std::to_string(board.columns) +
+                  ", rows 0 to " + std::to_string(board.rows - 1) + ")");
+    const Fix fix{p, static_cast<std::int16_t>(orient), 0, static_cast<std::int16_t>(col - 1),
+                  static_cast<std::int16_t>(row)};
+    const auto cells = cellsOf(static_cast<std::int16_t>(orientBase[p] + orient), col - 1, row);
+    for (CellAt c : cells)
+        if (!board.has(c.col, c.row)) throw bad("the piece would stick out of the board");
+    for (Fix const& f : earlier)
+        for (CellAt e :
+             cellsOf(static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row))
+            for (CellAt c : cells)
+                if (c.col == e.col && c.row == e.row)
+                    throw bad("the piece would overlap another fixed piece");
+    return fix;
 }
 
-// An argument as a message may show it on its one line: control characters
-// and bytes that are not UTF-8 written as escapes (\n, \t, \r, \xHH), and
-// anything after the first 40 characters cut off.
-std::string shown(std::string_view arg) {
-    constexpr int longest = 40;
-    std::string s;
-    int kept = 0;
-    for (std::size_t i = 0; i < arg.size(); ++kept) {
-        if (kept == longest) {
-            s += "...";
-            break;
-        }
-        if (const std::size_t n = printableLength(arg.substr(i))) {
-            s += arg.substr(i, n);
-            i += n;
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(arg[i++]);
-        char escape[5];
-        if (c == '\n' || c == '\t' || c == '\r')
-            std::snprintf(escape, sizeof escape, "\\%c", c == '\n' ? 'n' : c == '\t' ? 't' : 'r');
-        else
-            std::snprintf(escape, sizeof escape, "\\x%02x", c);
-        s += escape;
-    }
-    return s;
-}
-
-std::string quote(std::string_view arg) {
-    std::string s(1, '\'');
-    s += shown(arg);
-    s += '\'';
-    return s;
-}
-
-Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
+Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape const& board) {
     const std::string quoted = "--fix " + quote(arg);
     const auto bad = [&](std::string const& why) { return UsageError{quoted + ": " + why}; };
 
@@ -178,6 +177,7 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier) {
     const auto row =
         comma == std::string_view::npos ? std::nullopt : parseNumber(where.substr(comma + 1));
     if (!col || !row) throw bad("expected the cell as C,R, for example 2,1");
+    if (!isWindowBoard(board)) return fixOnBoard(board, p, orient, *col, *row, earlier, bad);
     if (!isPlayingCell(*col, *row))
         throw bad("the cell is off the board (columns 1 to 10, rows 0 to 5)");
 
@@ -228,7 +228,28 @@ Options parseArgs(int argc, const char* const* argv) {
         } else if (name == "--fix") {
             const auto v = value();
             if (!v) throw UsageError{"'--fix': missing the piece and cell, L[:O]@C,R"};
-            o.fixes.push_back(parseFix(*v, o.fixes));
+            o.fixArgs.push_back(*v);
+        } else if (name == "--board") {
+            const auto v = value();
+            if (!v || v->empty())
+                throw UsageError{"'--board': missing the board: 6x10, 5x12, 4x15, 3x20, 8x8 or "
+                                 "a file (- for standard input)"};
+            o.board = *v;
+        } else if (name == "--distinct" && !inlineValue) {
+            o.distinct = true;
+        } else if (name == "--format") {
+            const auto v = value();
+            if (!v) throw UsageError{"'--format': missing the format, text or json"};
+            if (*v != "text" && *v != "json")
+                throw UsageError{"'--format " + shown(*v) + "': the formats are text and json"};
+            o.json = *v == "json";
+        } else if (name == "--svg") {
+            const auto v = value();
+            if (!v || v->empty())
+                throw UsageError{"'--svg': missing the name of the file to write"};
+            o.svg = *v;
+        } else if (name == "--version" && !inlineValue) {
+            o.version = true;
         } else if (name == "--orientations") {
             setMode(Options::Mode::orientations, arg);
             if (inlineValue) {
@@ -241,42 +262,28 @@ Options parseArgs(int argc, const char* const* argv) {
             throw UsageError{quote(arg) + ": unknown option (try --help)"};
         }
     }
-    if (!o.help && o.mode == Options::Mode::none)
+    if (o.help || o.version) return o;
+    if (o.mode == Options::Mode::none)
         throw UsageError{"nothing to do: give --count, --first N or --orientations (try --help)"};
+    if (o.svg && o.mode != Options::Mode::first)
+        throw UsageError{"'--svg': it draws the tilings that --first N prints; give --first N"};
+    if (o.json && o.mode == Options::Mode::orientations)
+        throw UsageError{"'--format=json': only for --count and --first N"};
+    if (o.distinct && o.mode == Options::Mode::orientations)
+        throw UsageError{"'--distinct': only for --count and --first N"};
     return o;
 }
 
-// What the answer label would show, kept without allocating during the search.
-char labelText[32];
-void keepLabelText(const char* text) {
-    std::strncpy(labelText, text, sizeof labelText - 1);
-    labelText[sizeof labelText - 1] = '\0';
-}
-
-// Live progress on a terminal: once soon after the start, then a few times a
-// second. The clock is looked at only every few thousand placements, so the
-// search hardly notices.
+// The live progress line on a terminal: where it goes, since when, and
+// whether it is on the screen now.
 struct Progress {
     std::ostream* err = nullptr;
-    std::chrono::steady_clock::time_point start, last;
-    std::uint32_t calls = 0;
+    std::chrono::steady_clock::time_point start;
     bool shown = false;
 } progress;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void showProgress() {
-    if (++progress.calls % 8192 != 0) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (progress.shown && now - progress.last < std::chrono::milliseconds(200)) return;
-    progress.last = now;
-    progress.shown = true;
-    char line[64];
-    std::snprintf(line, sizeof line, "\r%d solutions so far, %.1f s", answerCount,
-                  secondsSince(progress.start));
-    *progress.err << line << std::flush;
 }
 
 void clearProgress() {
@@ -289,23 +296,61 @@ void obeyInterrupt() {
     if (interrupted.load(std::memory_order_relaxed)) breakCommand();
 }
 
-void obeyInterruptAndShowProgress() {
-    obeyInterrupt();
-    showProgress();
-}
-
 void onInterrupt(int) {
     interrupted.store(true, std::memory_order_relaxed);
 }
 
-void printSolution(std::ostream& out) {
-    out << '#' << answerCount << '\n';
-    for (int row = 0; row <= 5; ++row) {
-        for (int col = 1; col <= 10; ++col)
-            out << pieceLetter[board[cellOf(col, row)]];
-        out << '\n';
+// The tiling the core's search stands on after a solution.
+Tiling tilingOfSearch() {
+    Tiling t{};
+    for (int slot = 1; slot <= pieceCount; ++slot) {
+        const std::int16_t cell = cellStack[slot], orient = orientStack[slot];
+        t[static_cast<std::size_t>(slot - 1)] =
+            Placed{pieceOfOrient[orient], orient, static_cast<std::int16_t>(colOf(cell) - 1),
+                   static_cast<std::int16_t>(rowOf(cell))};
     }
+    return t;
 }
+
+// Live progress on a terminal while the tiling engine counts, from a thread
+// of its own: once soon after the start, then a few times a second.
+class ProgressThread {
+  public:
+    explicit ProgressThread(std::atomic<std::uint64_t> const& found) : count(found) {
+        thread = std::thread([this] { show(); });
+    }
+    ~ProgressThread() {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    ProgressThread(ProgressThread const&) = delete;
+    ProgressThread& operator=(ProgressThread const&) = delete;
+
+  private:
+    void show() {
+        std::unique_lock lock(mutex);
+        auto wait = std::chrono::milliseconds(50);
+        while (!wake.wait_for(lock, wait, [this] { return done; })) {
+            char line[64];
+            std::snprintf(line, sizeof line, "\r%llu solutions so far, %.1f s",
+                          static_cast<unsigned long long>(count.load(std::memory_order_relaxed)),
+                          secondsSince(progress.start));
+            *progress.err << line << std::flush;
+            progress.shown = true;
+            wait = std::chrono::milliseconds(200);
+        }
+    }
+
+    std::atomic<std::uint64_t> const& count;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread thread;
+};
 
 // Every orientation of piece p, or of all pieces when p is 0, each as a small
 // grid of its letter with '@' at its anchor, side by side under their names
@@ -357,17 +402,156 @@ void printOrientations(std::ostream& out, std::int16_t only) {
     }
 }
 
+// Where the listed tilings go: text or JSON on out, and the pictures for
+// the SVG page.
+class Listing {
+  public:
+    Listing(std::ostream& to, BoardShape const& shape, Options const& o)
+        : out(to), board(shape), opts(o) {
+        if (opts.json) json.emplace(out, board, opts.distinct, opts.mode == Options::Mode::first);
+    }
+
+    // Lists the next tiling; false once out refuses writes.
+    bool tiling(Tiling const& t) {
+        ++listed;
+        if (json) {
+            json->tiling(t, listed);
+        } else {
+            if (listed > 1) out << '\n';
+            printGrid(out, board, t, listed);
+        }
+        if (opts.svg) drawn.push_back(t);
+        return static_cast<bool>(out);
+    }
+
+    // The end of the output: `count` tilings in all; complete when the
+    // search went through to its end.
+    void end(std::uint64_t count, bool complete) {
+        if (json) {
+            json->end(count, complete);
+        } else if (complete) {
+            if (listed > 0) out << '\n';
+            printComplete(out, count);
+        }
+    }
+
+    std::uint64_t listed = 0;
+    std::vector<Tiling> drawn;
+
+  private:
+    std::ostream& out;
+    BoardShape const& board;
+    Options const& opts;
+    std::optional<JsonListing> json;
+};
+
+// Up to about this many tilings the window's own search lists them as fast
+// as the tiling engine, which for more searches the whole board and sorts
+// what it found into the search's order: up to this many, --first on the
+// window's board runs the Solve command.
+constexpr long long solveCommandFirstLimit = 1000;
+
+// Whether the run goes through the window's Solve command, the plain steps'
+// order on the core's own board; otherwise the tiling engine serves it.
+bool onSolveCommand(Options const& o, BoardShape const& board, std::vector<Fix> const& fixes) {
+    if (!isWindowBoard(board) || o.distinct || o.mode != Options::Mode::first) return false;
+    return o.firstN <= solveCommandFirstLimit || !fixes.empty();
+}
+
+// The run on the window's board by the core's Solve command, as the window
+// does it. Returns how many solutions it found.
+std::uint64_t solveOnWindowBoard(Options const& opts, std::vector<Fix> const& fixes,
+                                 Listing& listing) {
+    hooks = Hooks{};
+    hooks.processMessages = obeyInterrupt;
+    initSolver();
+    setDefaultSettings();
+    for (std::int16_t p = 1; p <= pieceCount; ++p)
+        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+    for (Fix const& f : fixes) {
+        pieces[f.piece].orient = f.orient;
+        pieces[f.piece].cell = f.cell;
+        pieces[f.piece].placed = true;
+    }
+
+    pauseOn = true;
+    // Stops at the first write out refuses: the rest would go nowhere.
+    bool complete = false;
+    for (long long k = 0; k < opts.firstN; ++k) {
+        const SolveState r = solveCommand();
+        if (r == stFound && listing.tiling(tilingOfSearch())) continue;
+        complete = r == stComplete;
+        break;
+    }
+    listing.end(listing.listed, complete);
+    hooks = Hooks{};
+    return static_cast<std::uint64_t>(answerCount);
+}
+
+// The run on any board by the tiling engine. Returns how many tilings it found.
+std::uint64_t solveOnAnyBoard(Options const& opts, BoardShape const& board,
+                              std::vector<Fix> const& fixes, Listing& listing, bool showLive) {
+    TilingQuery query;
+    query.board = board;
+    query.distinct = opts.distinct;
+    query.interrupt = &interrupted;
+    for (Fix const& f : fixes) {
+        const bool window = f.cell != 0;
+        query.fixed.push_back(Placed{f.piece,
+                                     static_cast<std::int16_t>(orientBase[f.piece] + f.orient),
+                                     static_cast<std::int16_t>(window ? colOf(f.cell) - 1 : f.col),
+                                     static_cast<std::int16_t>(window ? rowOf(f.cell) : f.row)});
+    }
+    if (interrupted.load(std::memory_order_relaxed)) return 0;
+
+    std::atomic<std::uint64_t> found{0};
+    if (opts.mode == Options::Mode::count) {
+        TilingResult r;
+        {
+            std::optional<ProgressThread> live;
+            if (showLive) live.emplace(found);
+            query.progress = [&](std::uint64_t n) { found.store(n, std::memory_order_relaxed); };
+            r = solveBoard(query, {}); // counting only, the fastest way
+            found.store(r.count, std::memory_order_relaxed);
+        }
+        clearProgress();
+        listing.end(r.count, r.end == TilingEnd::complete);
+        return r.count;
+    }
+
+    query.limit = static_cast<std::uint64_t>(opts.firstN);
+    const TilingResult r = solveBoard(query, [&](Tiling const& t) { return listing.tiling(t); });
+    if (r.end != TilingEnd::stopped)
+        listing.end(r.count, r.end == TilingEnd::complete && r.count < query.limit);
+    return r.count;
+}
+
+// The title of the SVG page.
+std::string svgTitle(Options const& o, BoardShape const& board, std::uint64_t listed) {
+    std::string s = listed == 0   ? "No tiling"
+                    : listed == 1 ? "The first tiling"
+                                  : "The first " + std::to_string(listed) + " tilings";
+    if (o.distinct) s += listed == 1 ? " of its kind" : ", one of each kind,";
+    if (namedBoard(o.board))
+        s += " of the " + std::to_string(board.rows) + " \u00d7 " + std::to_string(board.columns) +
+             " board";
+    else
+        s += " of the board " + quote(o.board);
+    return s;
+}
+
 // Ends a run whose output went to out: the exit status, with a line on err
 // when out refused a write or a Ctrl+C cut the run short.
-int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start) {
+int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start,
+           std::uint64_t found = 0) {
     out.flush();
     const int why = errno;
     clearProgress();
     err.clear(); // a progress write cut short by the signal must not silence the message
     if (interrupted.load(std::memory_order_relaxed)) {
         char line[96];
-        std::snprintf(line, sizeof line, "interrupted after %.1f s; solutions found so far: %d",
-                      secondsSince(start), answerCount);
+        std::snprintf(line, sizeof line, "interrupted after %.1f s; solutions found so far: %llu",
+                      secondsSince(start), static_cast<unsigned long long>(found));
         err << "kavelo-cli: " << line << '\n' << std::flush;
         return exitInterrupted;
     }
@@ -392,10 +576,24 @@ void catchInterrupt() {
     sigaction(SIGINT, &action, nullptr);
 }
 
+std::string usageProblem(int argc, const char* const* argv) {
+    try {
+        const Options opts = parseArgs(argc, argv);
+        if (const auto board = namedBoard(opts.board)) {
+            std::vector<Fix> fixes;
+            for (std::string_view arg : opts.fixArgs)
+                fixes.push_back(parseFix(arg, fixes, *board));
+        }
+    } catch (UsageError const& e) {
+        return e.message;
+    }
+    return "";
+}
+
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showLive) {
     const auto start = std::chrono::steady_clock::now();
     errno = 0;
-    progress = Progress{&err, start, start, 0, false};
+    progress = Progress{&err, start, false};
     Options opts;
     try {
         opts = parseArgs(argc, argv);
@@ -407,47 +605,56 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         out << usageText;
         return finish(out, err, start);
     }
+    if (opts.version) {
+        out << "kavelo-cli " KAVELO_VERSION "\n";
+        return finish(out, err, start);
+    }
     if (opts.mode == Options::Mode::orientations) {
         printOrientations(out, opts.orientationsOf);
         return finish(out, err, start);
     }
 
-    hooks = Hooks{};
-    hooks.setAnswerText = keepLabelText;
-    hooks.processMessages = obeyInterrupt;
-    initSolver();
-    setDefaultSettings();
-    for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
-    for (Fix const& f : opts.fixes) {
-        pieces[f.piece].orient = f.orient;
-        pieces[f.piece].cell = f.cell;
-        pieces[f.piece].placed = true;
+    auto loaded = loadBoard(opts.board);
+    if (auto const* problem = std::get_if<std::string>(&loaded)) {
+        if (interrupted.load(std::memory_order_relaxed)) return finish(out, err, start);
+        err << "kavelo-cli: " << *problem << '\n';
+        return exitUsage;
+    }
+    const BoardShape board = std::get<BoardShape>(std::move(loaded));
+    std::vector<Fix> fixes;
+    try {
+        for (std::string_view arg : opts.fixArgs)
+            fixes.push_back(parseFix(arg, fixes, board));
+    } catch (UsageError const& e) {
+        err << "kavelo-cli: " << e.message << '\n';
+        return exitUsage;
     }
 
-    if (opts.mode == Options::Mode::count) {
-        pauseOn = false;
-        if (showLive) hooks.processMessages = obeyInterruptAndShowProgress;
-        if (solveCommand() == stComplete) {
-            clearProgress();
-            out << labelText << '\n';
-        }
-    } else {
-        pauseOn = true;
-        // Stops at the first write out refuses: the rest would go nowhere.
-        for (long long k = 0; k < opts.firstN && out; ++k) {
-            if (k > 0) out << '\n';
-            const SolveState r = solveCommand();
-            if (r == stFound) {
-                printSolution(out);
-                continue;
-            }
-            if (r == stComplete) out << labelText << '\n';
-            break;
-        }
+    // The picture's file is made before the search, so that a file that
+    // cannot be written is told at once.
+    std::ofstream svg;
+    const auto svgFailed = [&] {
+        err << "kavelo-cli: cannot write " << quote(*opts.svg) << ": " << std::strerror(errno)
+            << '\n';
+        return exitWriteFailed;
+    };
+    if (opts.svg) {
+        errno = 0;
+        svg.open(std::string(*opts.svg), std::ios::binary | std::ios::trunc);
+        if (!svg) return svgFailed();
     }
-    hooks = Hooks{};
-    return finish(out, err, start);
+
+    Listing listing(out, board, opts);
+    const std::uint64_t found = onSolveCommand(opts, board, fixes)
+                                    ? solveOnWindowBoard(opts, fixes, listing)
+                                    : solveOnAnyBoard(opts, board, fixes, listing, showLive);
+    if (opts.svg) {
+        errno = 0;
+        writeSvg(svg, board, listing.drawn, svgTitle(opts, board, listing.drawn.size()));
+        svg.close();
+        if (!svg) return svgFailed();
+    }
+    return finish(out, err, start, found);
 }
 
 } // namespace kavelo::cli

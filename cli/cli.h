@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The headless front end: parses the command line and drives the Solve
-// command, printing counts and solutions as text.
+// The headless front end: parses the command line, reads the board, and
+// drives the tiling engine or the window's Solve command, printing counts and
+// tilings as text or JSON and drawing them as SVG.
 #pragma once
 
 #include <atomic>
 #include <csignal>
 #include <iosfwd>
+#include <string>
 
 namespace kavelo::cli {
 
@@ -15,9 +17,10 @@ constexpr int exitUsage = 2;
 // What a shell reports for a program ended by Ctrl+C (SIGINT).
 constexpr int exitInterrupted = 128 + SIGINT;
 
-// Set by the SIGINT handler that catchInterrupt installs. A running search
-// looks at it after every placement and then stops through the core's break
-// request; run() does not clear it.
+// Set by the SIGINT handler that catchInterrupt installs. The tiling engine
+// looks at it every few thousand placements; the window's Solve command,
+// after every placement through the pump, and then stops through the core's
+// break request. run() does not clear it.
 extern std::atomic<bool> interrupted;
 
 // Installs the SIGINT handler, unless SIGINT is ignored. The handler only
@@ -30,5 +33,10 @@ void catchInterrupt();
 // exitWriteFailed as soon as out refuses a write, exitInterrupted once
 // `interrupted` has stopped the search.
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress);
+
+// The one line run() refuses a command line with before it searches, or ""
+// when it would go on. It reads no board file: fixed pieces are checked only
+// on the named boards. Searches nothing, so a fuzzer can call it at speed.
+std::string usageProblem(int argc, const char* const* argv);
 
 } // namespace kavelo::cli

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kavelo {
@@ -21,6 +23,17 @@ struct BoardShape {
         return col >= 0 && col < columns && row >= 0 && row < rows &&
                cells[static_cast<std::size_t>(row * columns + col)] != 0;
     }
+    // The number of cells to fill.
+    int cellCount() const;
 };
+
+// The classic boards by name, "RxC" being R rows by C columns: "6x10" (the
+// window's board: its column col = 1..10 and row 0..5 are column col - 1 and
+// row row here), "5x12", "4x15", "3x20", and "8x8", the square with the 2 x 2
+// hole in its centre. Nothing for any other name.
+std::optional<BoardShape> namedBoard(std::string_view name);
+
+// The names namedBoard knows, the window's board first.
+inline constexpr std::string_view boardNames[] = {"6x10", "5x12", "4x15", "3x20", "8x8"};
 
 } // namespace kavelo

@@ -3,6 +3,12 @@
 // discipline of the window's search: the first empty cell in scan order
 // (down each column, then on to the next), the 63 orientations tried in
 // catalogue order at each.
+//
+// The search's order of tilings is the order of their sequences of
+// orientation numbers read slot by slot, compared number by number (at each
+// slot the cell is the first empty one, so a tiling's sequence decides its
+// cells). On a board with symmetries the engine may find the tilings another
+// way and sort them into that order; what it emits is the same.
 #pragma once
 
 #include <array>
@@ -24,30 +30,99 @@ struct Placed {
     std::int16_t orient = 0;
     std::int16_t col = 0;
     std::int16_t row = 0;
+    friend bool operator==(const Placed&, const Placed&) = default;
 };
 
 // The twelve pieces of one tiling in the order the search laid them: the
-// fixed pieces first, then one per slot.
+// fixed pieces first, in piece order (X W T Z N F U Y V L I P, as the
+// window's reset lays them), then one per slot, each on the first cell in
+// scan order that the pieces before it leave empty.
 using Tiling = std::array<Placed, pieceCount>;
 
-enum class TilingEnd : std::uint8_t { complete, stopped, interrupted };
+enum class TilingEnd : std::uint8_t {
+    complete,   // every tiling was emitted (or counted), or `limit` was reached
+    stopped,    // emit returned false
+    interrupted // `interrupt` became true
+};
+
+// How solveBoard finds the tilings; it emits the same ones in the same order
+// whichever it takes. Only tests and the benchmark pick one.
+enum class TilingEngine : std::uint8_t {
+    automatic,   // the fastest for the query
+    searchOrder, // the search itself, in its order, on the calling thread
+    symmetric,   // the parts of the search on `threads` threads, the X piece
+                 // kept to one position of each orbit under the query's
+                 // symmetries where it has some and X is not fixed; the
+                 // images made, and all sorted into the search's order
+};
 
 struct TilingQuery {
     BoardShape board;
-    std::vector<Placed> fixed; // checked beforehand to lie on the board, apart
-    bool distinct = false;     // one tiling of each class under the board's symmetries
-    std::uint64_t limit = 0;   // stop after emitting this many; 0 for all
-    // Looked at every few thousand placements; once true the search stops.
+    // Pieces fixed beforehand, checked to lie on the board and apart, each
+    // piece at most once; in any order. A board that is not 60 cells, or
+    // fixed pieces that do not fit, have no tilings.
+    std::vector<Placed> fixed;
+    // One tiling of each class under the query's symmetries (querySymmetries):
+    // the first of its class in the search's order.
+    bool distinct = false;
+    std::uint64_t limit = 0; // stop after emitting this many; 0 for all
+    // Looked at every few thousand placements, by every thread; once true the
+    // search stops (TilingEnd::interrupted). A flag a signal handler may set.
     const std::atomic<bool>* interrupt = nullptr;
+    // Called now and then (every few thousand placements of the calling
+    // thread) with the number of tilings found so far; may be empty. In the
+    // symmetric engine they are found out of order, so this is a count of
+    // tilings found, not of tilings emitted.
+    std::function<void(std::uint64_t found)> progress;
+    TilingEngine engine = TilingEngine::automatic;
+    int threads = 0; // threads to search with; 0 for one per processor
 };
 
 struct TilingResult {
-    std::uint64_t count = 0; // tilings emitted
+    // Tilings emitted; with an empty emit, tilings counted (when interrupted,
+    // those found so far, which need not be the first in the search's order).
+    std::uint64_t count = 0;
     TilingEnd end = TilingEnd::complete;
 };
 
 // Emits the tilings in the search's order (with `distinct`, the first of each
-// class in that order). emit returning false stops the search (TilingEnd::stopped).
+// class in that order), on the calling thread. emit returning false stops the
+// search (TilingEnd::stopped). An empty emit only counts them, the fastest
+// way there is.
 TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const Tiling&)>& emit);
+
+// The eight turns and reflections of the plane, as they act on a board:
+// each maps the bounding box of the board's cells onto itself (turns by a
+// quarter and the diagonal reflections only when that box is square).
+enum class Symmetry : std::uint8_t {
+    identity,
+    halfTurn,
+    mirrorColumns, // left and right exchanged
+    mirrorRows,    // top and bottom exchanged
+    transpose,     // about the diagonal from the top left
+    quarterTurn,   // clockwise as drawn, rows running down
+    threeQuarterTurn,
+    antiTranspose, // about the diagonal from the top right
+};
+
+// Those of the eight that map the board's cells onto themselves, identity
+// first, in the order above.
+std::vector<Symmetry> boardSymmetries(const BoardShape& board);
+
+// The symmetries `distinct` counts by: those of the board that also map
+// every fixed piece onto itself.
+std::vector<Symmetry> querySymmetries(const TilingQuery& query);
+
+// The image of a tiling of query's board under s, one of its symmetries, as
+// the search would lay it: pieces that are fixed in the query first, in piece
+// order, then the others by anchor in scan order.
+Tiling imageOf(const TilingQuery& query, Symmetry s, const Tiling& t);
+
+// Whether a comes before b in the search's order (both of the same query).
+bool searchOrderBefore(const Tiling& a, const Tiling& b);
+
+// The number of different tilings among the images of t under the query's
+// symmetries: the size of its class.
+int classSize(const TilingQuery& query, const Tiling& t);
 
 } // namespace kavelo

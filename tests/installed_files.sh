@@ -18,7 +18,8 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 
 pages=(share/man/man1/kavelo-cli.1.gz)
-wanted=(bin/kavelo-cli share/doc/kavelo/COPYING share/doc/kavelo/changelog.gz)
+wanted=(bin/kavelo-cli share/doc/kavelo/COPYING share/doc/kavelo/changelog.gz
+  share/bash-completion/completions/kavelo-cli)
 if [ "$gui" = ON ]; then
   pages+=(share/man/man6/kavelo.6.gz)
   wanted+=(bin/kavelo share/applications/kavelo.desktop share/metainfo/kavelo.metainfo.xml
@@ -29,6 +30,9 @@ for f in "${wanted[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 
+# bash-completion loads the file named after the command when it is first completed.
+bash -c 'source "$1" && complete -p kavelo-cli' _ "$prefix/share/bash-completion/completions/kavelo-cli" \
+  >/dev/null || fail "the installed completion does not set up kavelo-cli"
 if command -v lexgrog >/dev/null && command -v man >/dev/null; then
   for page in "${pages[@]}"; do
     man=$prefix/$page

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/boards.h"
 #include "cli/cli.h"
 #include "core/catalog.h"
 #include "core/search.h"
@@ -214,7 +216,7 @@ TEST(Cli, EchoedArgumentsStayOnOneShortLine) {
 TEST(Cli, StopsAtTheFirstFailedWrite) {
     FullAfter disk(100); // room for the first solution, not for the second
     std::ostream out(&disk);
-    const CliRun r = runCli({"--first", "100000"}, {.out = &out});
+    const CliRun r = runCli({"--first", "1000"}, {.out = &out}); // by the Solve command
     EXPECT_EQ(r.status, cli::exitWriteFailed);
     EXPECT_EQ(r.err, "kavelo-cli: cannot write the output: No space left on device\n");
     EXPECT_EQ(answerCount, 2) << "the search went on past the solution it could not print";
@@ -222,7 +224,9 @@ TEST(Cli, StopsAtTheFirstFailedWrite) {
 
     for (auto args :
          {std::vector<const char*>{"--help"}, std::vector<const char*>{"--orientations"},
-          std::vector<const char*>{"--fix", "X@1,1", "--first", "2"}}) {
+          std::vector<const char*>{"--fix", "X@1,1", "--first", "2"},
+          std::vector<const char*>{"--board=5x12", "--first", "100000"},
+          std::vector<const char*>{"--board=5x12", "--count", "--format=json"}}) {
         FullAfter full(0);
         std::ostream nowhere(&full);
         const CliRun refused = runCli(args, {.out = &nowhere});
@@ -232,10 +236,16 @@ TEST(Cli, StopsAtTheFirstFailedWrite) {
 }
 
 TEST(Cli, CtrlCClearsTheProgressLineAndSaysHowFarTheSearchGot) {
+    // A board with no turn or mirror image of its own, whose count runs for
+    // seconds: the 10 x 6 rectangle with its top right cell moved under its
+    // bottom left.
+    const std::string board = ::testing::TempDir() + "/kavelo-lopsided.txt";
+    std::ofstream(board) << ".........#\n..........\n..........\n..........\n..........\n"
+                            "..........\n.\n";
     cli::catchInterrupt();
     CtrlCOnProgress terminal;
     std::ostream err(&terminal);
-    const CliRun r = runCli({"--count"}, {.err = &err, .progress = true});
+    const CliRun r = runCli({"--board", board.c_str(), "--count"}, {.err = &err, .progress = true});
     std::signal(SIGINT, SIG_DFL);
     cli::interrupted = false;
 
@@ -245,10 +255,8 @@ TEST(Cli, CtrlCClearsTheProgressLineAndSaysHowFarTheSearchGot) {
     ASSERT_TRUE(std::regex_match(terminal.screen, m,
                                  std::regex("\r[0-9]+ solutions so far, [0-9.]+ s\r\x1b\\[K"
                                             "kavelo-cli: interrupted after [0-9.]+ s; "
-                                            "solutions found so far: ([0-9]+)\n")))
+                                            "solutions found so far: [0-9]+\n")))
         << terminal.screen;
-    EXPECT_EQ(std::stoi(m[1]), answerCount);
-    EXPECT_LT(answerCount, 9356);
 }
 
 TEST(Cli, CtrlCBetweenSolutionsStopsTheNextSearch) {
@@ -326,6 +334,170 @@ TEST(Cli, OrientationsAreTheShapesThatFixPlaces) {
         }
     }
     EXPECT_EQ(seen, orientTotal);
+}
+
+// A board drawn as text, and the problem the parser names in it.
+TEST(BoardText, ReadsBoardsAsDrawn) {
+    // The 8 x 8 square with its hole, drawn with two kinds of outside and a
+    // Windows line end.
+    auto parsed = cli::parseBoardText("........\n........\n........\n...##...\r\n"
+                                      "...x ...\n........\n........\n........\n");
+    ASSERT_TRUE(std::holds_alternative<BoardShape>(parsed));
+    const BoardShape& square = std::get<BoardShape>(parsed);
+    const auto named = namedBoard("8x8");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(square.columns, named->columns);
+    EXPECT_EQ(square.rows, named->rows);
+    EXPECT_EQ(square.cells, named->cells);
+    EXPECT_FALSE(named->has(3, 3));
+    EXPECT_TRUE(named->has(2, 3));
+
+    // Rows and columns as drawn: the width is the longest line's, leading
+    // space and empty lines included; the last line needs no line end.
+    parsed = cli::parseBoardText("\n  ..........\n  ..........\n  ..........\n  ..........\n"
+                                 "  ..........\n  ..........#");
+    ASSERT_TRUE(std::holds_alternative<BoardShape>(parsed));
+    const BoardShape& drawn = std::get<BoardShape>(parsed);
+    EXPECT_EQ(drawn.rows, 7);
+    EXPECT_EQ(drawn.columns, 13);
+    EXPECT_FALSE(drawn.has(2, 0));
+    EXPECT_FALSE(drawn.has(1, 1));
+    EXPECT_TRUE(drawn.has(2, 1));
+    EXPECT_TRUE(drawn.has(11, 6));
+    EXPECT_FALSE(drawn.has(12, 6));
+}
+
+TEST(BoardText, NamesTheProblemAndWhereItIs) {
+    using namespace std::string_literals;
+    const std::string row10(10, '.');
+    const std::string rect =
+        row10 + '\n' + row10 + '\n' + row10 + '\n' + row10 + '\n' + row10 + '\n';
+    struct Case {
+        std::string text;
+        std::string mentions;
+        int line, column;
+    } cases[] = {
+        {"", "empty", 0, 0},
+        {rect, "ends with 50 cells", 5, 0},
+        {rect + row10 + ".\n", "a cell too many", 6, 11},
+        {rect + "....?.....\n", "'?' is neither a cell", 6, 5},
+        {rect + "....\t.....\n", "'\\t'", 6, 5},
+        {rect + "..X.......\n", "'X'", 6, 3},
+        {rect + ".........\xc3\xa9\n", "'\xc3\xa9'", 6, 10},
+        {rect + "....\0.....\n"s, "'\\x00'", 6, 5},
+        {rect + ".........\r.\n", "'\\r'", 6, 10},
+        {std::string(70, '#') + '\n' + rect + row10, "longer than 64", 1, 65},
+        {std::string(64, '\n') + rect + row10, "more than 64 lines", 65, 0},
+        {std::string(100000, '#'), "longer than 64", 1, 65},
+    };
+    for (auto const& c : cases) {
+        const auto parsed = cli::parseBoardText(c.text);
+        ASSERT_TRUE(std::holds_alternative<cli::BoardError>(parsed)) << c.mentions;
+        const auto& e = std::get<cli::BoardError>(parsed);
+        EXPECT_NE(e.problem.find(c.mentions), std::string::npos) << e.problem;
+        EXPECT_EQ(e.line, c.line) << e.problem;
+        EXPECT_EQ(e.column, c.column) << e.problem;
+        EXPECT_EQ(e.problem.find('\n'), std::string::npos) << e.problem;
+    }
+}
+
+// A board file that cannot be read, or is not a board, is one line and exit
+// status 2 before any search.
+TEST(Cli, RefusesBadBoards) {
+    const std::string dir = ::testing::TempDir();
+    const std::string tooFew = dir + "/kavelo-too-few.txt", crooked = dir + "/kavelo-bad.txt";
+    std::ofstream(tooFew) << "..........\n..........\n";
+    std::ofstream(crooked) << "..........\n....,.....\n";
+    struct Case {
+        std::vector<const char*> args;
+        std::string says;
+    } cases[] = {
+        {{"--board=7x9", "--count"}, "neither a board (6x10 5x12 4x15 3x20 8x8) nor a board file"},
+        {{"--board=/nonexistent/board", "--count"},
+         "cannot read the board file: No such file or directory"},
+        {{"--board", dir.c_str(), "--count"}, "Is a directory"},
+        {{"--board=/dev/zero", "--first", "1"}, "line 1, column 1: '\\x00' is neither"},
+        {{"--board", tooFew.c_str(), "--count"}, "line 2: the board ends with 20 cells"},
+        {{"--board", crooked.c_str(), "--count"}, "line 2, column 5: ','"},
+        {{"--board="}, "'--board': missing the board"},
+        {{"--board=5x12", "--fix", "I@1,5", "--count"},
+         "off the board (columns 1 to 12, rows 0 to 4)"},
+        {{"--board=5x12", "--fix", "I@13,0", "--count"}, "off the board"},
+        {{"--board=5x12", "--fix", "I@1,1", "--count"}, "stick out"},
+        {{"--board=8x8", "--fix", "X@4,3", "--count"}, "stick out"},
+        {{"--board=3x20", "--fix", "I:2@1,0", "--fix", "L:3@3,0", "--count"}, "overlap"},
+        {{"--board=4x15", "--fix", "I:2@1,0", "--fix", "I:2@6,0", "--count"}, "already fixed"},
+        {{"--format=xml", "--count"}, "the formats are text and json"},
+        {{"--format"}, "missing the format"},
+        {{"--svg=x.svg", "--count"}, "give --first N"},
+        {{"--distinct", "--orientations"}, "only for --count and --first N"},
+        {{"--format=json", "--orientations=L"}, "only for --count and --first N"},
+        {{"--distinct=yes", "--count"}, "unknown option"},
+        {{"--version=2"}, "unknown option"},
+    };
+    for (auto const& c : cases) {
+        const CliRun r = runCli(c.args);
+        std::string shown;
+        for (auto a : c.args)
+            shown += std::string(a) + ' ';
+        EXPECT_EQ(r.status, cli::exitUsage) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << "-> " << r.err;
+        EXPECT_EQ(lineCount(r.err), 1u) << shown << "-> " << r.err;
+        EXPECT_EQ(r.err.rfind("kavelo-cli: ", 0), 0u) << r.err;
+    }
+}
+
+// The classic counts, every tiling and one of each set of turns and mirror
+// images, as the published tables have them.
+TEST(Cli, CountsOfTheClassicBoards) {
+    struct Case {
+        const char* board;
+        const char* all;
+        const char* distinct;
+    } cases[] = {
+        {"--board=6x10", "9356", "2339"}, {"--board=5x12", "4040", "1010"},
+        {"--board=4x15", "1472", "368"},  {"--board=3x20", "8", "2"},
+        {"--board=8x8", "520", "65"},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(runCli({c.board, "--count"}).out, std::string(c.all) + " : complete!\n");
+        EXPECT_EQ(runCli({c.board, "--count", "--distinct"}).out,
+                  std::string(c.distinct) + " : complete!\n");
+    }
+}
+
+// On another board --fix numbers the cells the same way (columns from 1, rows
+// from 0), and the grids show the board as drawn.
+TEST(Cli, FixesAndGridsOnOtherBoards) {
+    CliRun r = runCli({"--board=3x20", "--first", "9"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.substr(0, 3), "#1\n");
+    const std::string first = r.out.substr(3, 63);
+    EXPECT_TRUE(std::regex_match(first, std::regex("([A-Z]{20}\n){3}"))) << first;
+    for (char letter : std::string("XWTZNFUYVLIP"))
+        EXPECT_EQ(std::count(first.begin(), first.end(), letter), 5) << letter;
+    EXPECT_EQ(r.out.substr(r.out.size() - 15), "\n8 : complete!\n");
+
+    // A fixed piece: the I along the top of the 3 x 20 board is in no tiling.
+    r = runCli({"--board=3x20", "--fix", "I:2@1,0", "--first", "1"});
+    EXPECT_EQ(r.out, "0 : complete!\n");
+    // The hole of the 8 x 8 board is shown as '#'; the X fixed in a corner
+    // of it is where --fix put it.
+    r = runCli({"--board=8x8", "--fix", "X@2,2", "--first", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> rows;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 9u) << r.out;
+    // rows[0] is "#1", rows[1 + R] the board's row R; the X's anchor, its
+    // left arm, is at column 2, row 2.
+    EXPECT_EQ(rows[2][2], 'X');
+    EXPECT_EQ(rows[3].substr(1, 3), "XXX");
+    EXPECT_EQ(rows[4][2], 'X');
+    EXPECT_EQ(rows[4].substr(3, 2), "##");
+    EXPECT_EQ(rows[5].substr(3, 2), "##");
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 # kavelo-cli run from a shell, the way a person or a script runs it: its exit
 # status and what it says on stderr on bad usage, when its output cannot be
 # written, and when Ctrl+C stops it on a terminal.
-# Usage: shell_checks.sh PROGRAM CASE [MAN_PAGE]
+# Usage: shell_checks.sh PROGRAM CASE [ARGUMENT]
 set -u
-prog=$1
+prog=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -21,6 +21,13 @@ expect() {
   [ "$(wc -l <"$tmp/err")" -eq 1 ] && [ "$(tail -c 1 "$tmp/err")" = "" ] ||
     fail "stderr is not one line: $(cat -A "$tmp/err")"
   grep -Eq "$2" "$tmp/err" || fail "stderr does not match '$2': $(cat "$tmp/err")"
+}
+
+# A board of 60 cells with no turn or mirror image of its own: the 10 x 6
+# rectangle with the cell at its top right moved under its bottom left. Its
+# search runs for seconds.
+lopsided() {
+  printf '%s\n' .........# .......... .......... .......... .......... .......... .
 }
 
 case $2 in
@@ -64,7 +71,8 @@ ctrl_c_on_terminal)
     exit 77
   }
   mkfifo "$tmp/keys"
-  SHELL=$BASH env --default-signal=INT script -qfec "'$prog' --count; echo the script went on" /dev/null \
+  lopsided >"$tmp/board"
+  SHELL=$BASH env --default-signal=INT script -qfec "'$prog' --board='$tmp/board' --count; echo the script went on" /dev/null \
     <"$tmp/keys" >"$tmp/screen" 2>&1 &
   exec 3>"$tmp/keys"
   for _ in $(seq 500); do
@@ -84,12 +92,48 @@ ctrl_c_on_terminal)
   grep -Eq '\^M\^\[\[Kkavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+\^M\$$' \
     <<<"$screen" || fail "the progress line is not cleared and followed by the message: $screen"
   ;;
+ctrl_c_every_mode)
+  # Ctrl+C in the middle of each kind of run: the tiling engine counting,
+  # counting distinct tilings and listing (text and JSON), and the Solve
+  # command listing into a pipe that nobody reads. Each ends by SIGINT with
+  # the one line that says how far it got; the JSON is closed so it parses.
+  # (A command started with & has SIGINT ignored: env gives it the default
+  # back, as a shell's foreground job has it.)
+  lopsided >"$tmp/board"
+  for mode in "--count" "--count --distinct" "--first 100000" "--first 100000 --format=json" \
+    "solve"; do
+    if [ "$mode" = solve ]; then
+      # Nobody reads the pipe: once its buffer is full the program waits
+      # in a write, which Ctrl+C cuts short.
+      mkfifo "$tmp/pipe"
+      exec 4<>"$tmp/pipe"
+      env --default-signal=INT "$prog" --first 1000 2>"$tmp/err" >"$tmp/pipe" &
+      pid=$!
+    else
+      # shellcheck disable=SC2086 # the mode's words are its arguments
+      env --default-signal=INT "$prog" --board="$tmp/board" $mode >"$tmp/out" 2>"$tmp/err" &
+      pid=$!
+    fi
+    sleep 0.2
+    kill -INT $pid
+    wait $pid
+    status=$?
+    expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+$"
+    [ "$mode" = solve ] && exec 4<&-
+    if [ "$mode" = "--first 100000 --format=json" ]; then
+      python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert not d["complete"]' "$tmp/out" ||
+        fail "the JSON cut short by Ctrl+C does not parse: $(tail -c 200 "$tmp/out")"
+    fi
+  done
+  ;;
 ctrl_c_ignored_in_background)
   # A command that a script starts in the background has SIGINT ignored, so
   # that Ctrl+C in the terminal is not for it; the count must not catch it.
+  # (The lopsided board's count runs long enough to be there for the signal.)
+  lopsided >"$tmp/board"
   (
     trap '' INT
-    exec "$prog" --count
+    exec "$prog" --board="$tmp/board" --count
   ) >"$tmp/out" 2>"$tmp/err" &
   pid=$!
   sleep 0.2
@@ -97,7 +141,7 @@ ctrl_c_ignored_in_background)
   wait $pid
   status=$?
   [ "$status" -eq 0 ] || fail "exit status $status, expected 0; stderr: $(cat "$tmp/err")"
-  [ "$(cat "$tmp/out")" = "9356 : complete!" ] || fail "stdout: $(cat "$tmp/out")"
+  [ "$(cat "$tmp/out")" = "6842 : complete!" ] || fail "stdout: $(cat "$tmp/out")"
   ;;
 man_page_lists_every_option)
   man=$3
@@ -106,6 +150,97 @@ man_page_lists_every_option)
   for option in $options; do
     grep -qF -- "${option//-/\\-}" "$man" || fail "the manual page does not mention $option"
   done
+  version=$("$prog" --version)
+  grep -qF "${version//-/\\-}" "$man" || fail "the manual page does not give the version '$version'"
+  ;;
+version)
+  # ARGUMENT: the project's version.
+  out=$("$prog" --version 2>"$tmp/err")
+  status=$?
+  [ "$status" -eq 0 ] && [ "$out" = "kavelo-cli $3" ] && [ ! -s "$tmp/err" ] ||
+    fail "--version: status $status, printed '$out', said '$(cat "$tmp/err")'"
+  "$prog" --help | grep -q -- "--version" || fail "--help does not list --version"
+  ;;
+window_board_unchanged)
+  # ARGUMENT: the hashes of what the program printed on the window's board
+  # before it took other boards; the same with and without --board=6x10.
+  checked=0
+  while read -r hash args; do
+    [[ $hash == "#"* || -z $hash ]] && continue
+    for board in "" --board=6x10; do
+      # shellcheck disable=SC2086 # the arguments are split at spaces
+      got=$("$prog" $board $args | sha256sum | cut -d' ' -f1)
+      [ "$got" = "$hash" ] || fail "kavelo-cli $board $args prints something else than before"
+      checked=$((checked + 1))
+    done
+  done <"$3"
+  [ "$checked" -ge 20 ] || fail "only $checked runs compared"
+  ;;
+board_files)
+  # A board from a file and from standard input; bad ones refused in one line.
+  lopsided >"$tmp/board"
+  printf '%s\r\n' ..... ..... ..... ..... ..... ..... ..... ..... ..... ..... ..... ..... >"$tmp/5x12"
+  [ "$("$prog" --board="$tmp/5x12" --count)" = "4040 : complete!" ] || fail "a 12 x 5 board drawn in a file"
+  [ "$("$prog" --board=- --count --distinct <"$tmp/5x12")" = "1010 : complete!" ] ||
+    fail "a 12 x 5 board from standard input"
+  "$prog" --board="$tmp/board" --first 1 >"$tmp/out" 2>"$tmp/err" || fail "the lopsided board: $(cat "$tmp/err")"
+  grep -qx '[A-Z]\{9\}#' "$tmp/out" || fail "the lopsided board's first row: $(cat "$tmp/out")"
+  head -c 100000 /dev/urandom >"$tmp/noise"
+  : >"$tmp/empty"
+  for bad in /dev/zero "$tmp/noise" "$tmp/empty" "$tmp" "$tmp/none"; do
+    "$prog" --board="$bad" --count >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    expect 2 "^kavelo-cli: --board '.*': "
+    [ ! -s "$tmp/out" ] || fail "stdout is not empty: $(cat "$tmp/out")"
+  done
+  printf '.....\n' | "$prog" --board=- --first 1 >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 2 "^kavelo-cli: --board '-': line 1: the board ends with 5 cells \('.'\); it needs exactly 60$"
+  ;;
+pictures)
+  # The first 12 tilings of the 5 x 12 board as text, JSON and SVG, checked
+  # against each other; the SVG rendered by librsvg.
+  command -v python3 >/dev/null || fail "python3 is not installed (scripts/setup installs it)"
+  command -v rsvg-convert >/dev/null || fail "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)"
+  "$prog" --board=5x12 --first 12 >"$tmp/text" || fail "text"
+  "$prog" --board=5x12 --first 12 --format=json --svg="$tmp/page.svg" >"$tmp/json" || fail "json and svg"
+  python3 -m json.tool "$tmp/json" >/dev/null || fail "the JSON does not parse"
+  rsvg-convert --width=1240 --format=png --output="$tmp/page.png" "$tmp/page.svg" || fail "rsvg-convert"
+  python3 "$(dirname "$0")/check_pictures.py" "$tmp/text" "$tmp/json" "$tmp/page.svg" "$tmp/page.png" 1240 ||
+    fail "the pictures do not agree"
+  # Counting in JSON, and a file that cannot be written.
+  "$prog" --board=3x20 --count --distinct --format=json | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["count"] == 2 and d["complete"] and d["distinct"] and "tilings" not in d, d' || fail "the count in JSON"
+  "$prog" --first 1 --svg=/nonexistent/page.svg >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 1 "^kavelo-cli: cannot write '/nonexistent/page.svg': No such file or directory$"
+  ;;
+completion)
+  # ARGUMENT: the completion script. Completes what --help lists, the boards
+  # and the piece letters.
+  # shellcheck disable=SC1090
+  source "$3"
+  cd "$tmp" # file names are offered too: here there are none
+  complete_words() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _kavelo_cli
+    echo "${COMPREPLY[*]}"
+  }
+  offered=$(complete_words kavelo-cli "")
+  for option in $("$prog" --help | grep -oE -- '--[a-z]+' | sort -u); do
+    grep -qE -- "(^| )$option(=| |$)" <<<"$offered" || fail "$option is not offered: $offered"
+  done
+  [ "$(complete_words kavelo-cli --board = "")" = "6x10 5x12 4x15 3x20 8x8 -" ] ||
+    fail "boards: $(complete_words kavelo-cli --board = "")"
+  [ "$(complete_words kavelo-cli --board 5)" = "5x12" ] || fail "--board 5"
+  [ "$(complete_words kavelo-cli --fix "")" = "X W T Z N F U Y V L I P" ] || fail "--fix letters"
+  [ "$(complete_words kavelo-cli --orientations = l)" = "L" ] || fail "--orientations=l"
+  [ "$(complete_words kavelo-cli --format=j)" = "--format=json" ] || fail "--format=j as one word"
+  [ "$(complete_words kavelo-cli --di)" = "--distinct" ] || fail "--di"
   ;;
 *)
   fail "no case '$2'"

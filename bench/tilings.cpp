@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One search of a named board as a whole program, to time from outside
+// beside the plain steps on the same board:
+//   tilings BOARD plain            the plain steps (on 6x10 the window's own)
+//   tilings BOARD plain-list       the same, printing every tiling
+//   tilings BOARD count [OPTION]   the engine counting
+//   tilings BOARD list [OPTION]    the engine printing every tiling
+// OPTION: distinct, order (the search in its own order), threads=N.
+// Prints the count, and with the lists each tiling as a grid of letters.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/catalog.h"
+#include "core/hooks.h"
+#include "core/plain_tiling.h"
+#include "core/search.h"
+#include "core/settings.h"
+#include "core/tiling.h"
+
+namespace {
+
+using namespace kavelo;
+
+std::uint64_t printed = 0;
+
+void print(const BoardShape& b, const Tiling& t) {
+    std::string grid(static_cast<std::size_t>(b.rows * (b.columns + 1)), '.');
+    for (int row = 0; row < b.rows; ++row)
+        grid[static_cast<std::size_t>(row * (b.columns + 1) + b.columns)] = '\n';
+    for (const Placed& p : t) {
+        grid[static_cast<std::size_t>(p.row * (b.columns + 1) + p.col)] = pieceLetter[p.piece];
+        for (int j = 0; j < 4; ++j) {
+            const int off = orientOffsets[p.orient][j];
+            const int dcol = (off + 3) / 8;
+            grid[static_cast<std::size_t>((p.row + off - dcol * 8) * (b.columns + 1) + p.col +
+                                          dcol)] = pieceLetter[p.piece];
+        }
+    }
+    std::printf("#%llu\n", static_cast<unsigned long long>(++printed));
+    std::fwrite(grid.data(), 1, grid.size(), stdout);
+}
+
+// The window's plain steps, on the window's board.
+std::uint64_t windowPlain(bool list, const BoardShape& b) {
+    hooks = Hooks{};
+    initSolver();
+    setDefaultSettings();
+    pauseOn = true;
+    for (std::int16_t p = 1; p <= pieceCount; ++p)
+        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+    resetPuzzle();
+    std::uint64_t n = 0;
+    while (plainSearchNext() == stFound) {
+        ++n;
+        if (!list) continue;
+        Tiling t{};
+        for (int s = 1; s <= pieceCount; ++s)
+            t[static_cast<std::size_t>(s - 1)] = {
+                pieceOfOrient[orientStack[s]], orientStack[s],
+                static_cast<std::int16_t>(colOf(cellStack[s]) - 1),
+                static_cast<std::int16_t>(rowOf(cellStack[s]))};
+        print(b, t);
+    }
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || !namedBoard(argv[1])) {
+        std::fprintf(stderr, "usage: tilings BOARD plain|plain-list|count|list [distinct] "
+                             "[order] [threads=N]\n");
+        return 2;
+    }
+    TilingQuery q;
+    q.board = *namedBoard(argv[1]);
+    const std::string mode = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "distinct") == 0) q.distinct = true;
+        if (std::strcmp(argv[i], "order") == 0) q.engine = TilingEngine::searchOrder;
+        if (std::strncmp(argv[i], "threads=", 8) == 0) q.threads = std::atoi(argv[i] + 8);
+    }
+    const bool list = mode == "list" || mode == "plain-list";
+    std::uint64_t n = 0;
+    if (mode == "plain" || mode == "plain-list")
+        n = std::strcmp(argv[1], "6x10") == 0 ? windowPlain(list, q.board)
+                                              : plainTilings(q, [&](const Tiling& t) {
+                                                    if (list) print(q.board, t);
+                                                    return true;
+                                                });
+    else if (list)
+        n = solveBoard(q, [&](const Tiling& t) {
+                print(q.board, t);
+                return true;
+            }).count;
+    else
+        n = solveBoard(q, {}).count;
+    std::printf("%llu\n", static_cast<unsigned long long>(n));
+    return 0;
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "board_shape.h"
+
+#include <algorithm>
+
+namespace kavelo {
+
+int BoardShape::cellCount() const {
+    return static_cast<int>(
+        std::count_if(cells.begin(), cells.end(), [](std::uint8_t c) { return c != 0; }));
+}
+
+std::optional<BoardShape> namedBoard(std::string_view name) {
+    const auto rectangle = [](int rows, int columns) {
+        return BoardShape{columns, rows,
+                          std::vector<std::uint8_t>(static_cast<std::size_t>(rows * columns), 1)};
+    };
+    if (name == "6x10") return rectangle(6, 10);
+    if (name == "5x12") return rectangle(5, 12);
+    if (name == "4x15") return rectangle(4, 15);
+    if (name == "3x20") return rectangle(3, 20);
+    if (name == "8x8") {
+        BoardShape b = rectangle(8, 8);
+        for (int row = 3; row <= 4; ++row)
+            for (int col = 3; col <= 4; ++col)
+                b.cells[static_cast<std::size_t>(row * 8 + col)] = 0;
+        return b;
+    }
+    return std::nullopt;
+}
+
+} // namespace kavelo

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Checks what kavelo-cli --format=json and --svg wrote for the same tilings.
+
+Usage: check_pictures.py TEXT JSON SVG PNG PNG_WIDTH
+
+TEXT is the text output of the same run, PNG the SVG rendered PNG_WIDTH
+pixels wide. The JSON must parse and agree with the text grids; the SVG must
+parse as XML, draw one board a tiling, and, rendered, show at the centre of
+every cell of every board the colour its legend gives the letter the text
+has there, and white on the page's margin.
+"""
+import json
+import re
+import struct
+import sys
+import xml.etree.ElementTree as ET
+import zlib
+
+SVG = "{http://www.w3.org/2000/svg}"
+
+
+def fail(why):
+    print("FAIL: " + why, file=sys.stderr)
+    sys.exit(1)
+
+
+def text_grids(path):
+    grids = {}
+    for block in open(path).read().split("\n\n"):
+        lines = block.strip("\n").split("\n")
+        if lines[0].startswith("#"):
+            grids[int(lines[0][1:])] = lines[1:]
+    return grids
+
+
+def read_png(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail("not a PNG")
+    pos, chunks, idat = 8, {}, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks[kind] = body
+        pos += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    if depth != 8 or colour not in (2, 6):
+        fail("unexpected PNG kind: depth %d colour type %d" % (depth, colour))
+    bpp = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        rows.append(bytes(line))
+        prev = line
+
+    def pixel(x, y):
+        o = x * bpp
+        return tuple(rows[y][o:o + 3])
+
+    return width, height, pixel
+
+
+def main():
+    text_path, json_path, svg_path, png_path, png_width = sys.argv[1:6]
+    grids = text_grids(text_path)
+
+    doc = json.load(open(json_path))
+    board = doc["board"]
+    rows, columns = board["rows"], board["columns"]
+    if len(board["cells"]) != rows or any(len(r) != columns for r in board["cells"]):
+        fail("board cells do not match rows and columns")
+    if doc["count"] != len(doc["tilings"]) or sorted(grids) != [t["number"] for t in doc["tilings"]]:
+        fail("JSON lists other tilings than the text")
+    for t in doc["tilings"]:
+        grid = grids[t["number"]]
+        seen = set()
+        if [p["letter"] for p in t["pieces"]] != list("XWTZNFUYVLIP"):
+            fail("tiling %d: pieces %s" % (t["number"], [p["letter"] for p in t["pieces"]]))
+        for p in t["pieces"]:
+            if len(p["cells"]) != 5 or p["cells"][0] != p["anchor"]:
+                fail("tiling %d: piece %s cells %s" % (t["number"], p["letter"], p["cells"]))
+            for col, row in p["cells"]:
+                if grid[row][col - 1] != p["letter"] or board["cells"][row][col - 1] != ".":
+                    fail("tiling %d: %s at %d,%d, text has %s"
+                         % (t["number"], p["letter"], col, row, grid[row][col - 1]))
+                seen.add((col, row))
+        if len(seen) != 60:
+            fail("tiling %d covers %d cells" % (t["number"], len(seen)))
+
+    root = ET.parse(svg_path).getroot()
+    if root.tag != SVG + "svg" or root.get("width") != "210mm" or root.get("height") != "297mm":
+        fail("not an A4 SVG page: %s %s" % (root.tag, root.attrib))
+    page_w = float(root.get("viewBox").split()[2])
+    boards = [g for g in root.iter(SVG + "g") if "scale(" in (g.get("transform") or "")]
+    if len(boards) != len(grids):
+        fail("%d boards drawn for %d tilings" % (len(boards), len(grids)))
+    colour = {}
+    for legend in root.iter(SVG + "g"):
+        kids = list(legend)
+        for swatch, label in zip(kids, kids[1:]):
+            if swatch.tag == SVG + "rect" and label.tag == SVG + "text":
+                colour[label.text] = swatch.get("fill")
+    if sorted(colour) != sorted("XWTZNFUYVLIP") or len(set(colour.values())) != 12:
+        fail("the legend does not give twelve colours to the twelve letters: %s" % colour)
+
+    width, height, pixel = read_png(png_path)
+    scale = int(png_width) / page_w
+    if pixel(2, 2) != (255, 255, 255):
+        fail("the page's margin is %s, not white" % (pixel(2, 2),))
+
+    def rgb(hex_colour):
+        return tuple(int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+
+    for number, g in enumerate(boards, start=1):
+        x, y, s = map(float, re.findall(r"[-0-9.]+", g.get("transform")))
+        for row, line in enumerate(grids[number]):
+            for col, letter in enumerate(line):
+                if letter == "#":
+                    continue
+                px = round((x + (col + 0.5) * s) * scale)
+                py = round((y + (row + 0.5) * s) * scale)
+                got, want = pixel(px, py), rgb(colour[letter])
+                if max(abs(a - b) for a, b in zip(got, want)) > 8:
+                    fail("board %d, column %d, row %d: pixel %s, the colour of %s is %s"
+                         % (number, col + 1, row, got, letter, want))
+    print("ok: %d tilings, JSON, SVG and %dx%d pixels agree" % (len(grids), width, height))
+
+
+main()

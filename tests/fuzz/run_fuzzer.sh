@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds one libFuzzer target with clang and runs it for a bounded time,
+# starting from the corpus kept in the tree (which it leaves as it is; what
+# it finds goes to a corpus of its own in the build folder). Any crash, leak,
+# undefined behaviour or hang is a failure, and its input is kept there too.
+# Usage: run_fuzzer.sh SOURCE_DIR BUILD_DIR TARGET CORPUS SECONDS
+set -euo pipefail
+src=$1 out=$2 target=$3 corpus=$4 seconds=$5
+command -v clang++ >/dev/null || {
+  echo "clang++ is not installed: skipped"
+  exit 77
+}
+mkdir -p "$out/$target-corpus"
+bin=$out/$target
+case $target in
+board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp") ;;
+*) sources=("$src"/core/*.cpp "$src"/cli/{boards,cli,output,shown}.cpp) ;;
+esac
+if [ ! -x "$bin" ] ||
+  [ -n "$(find "$src/core" "$src/cli" "$src/tests/fuzz" -newer "$bin" -name '*.[ch]*' -print -quit)" ]; then
+  echo "building $target with clang"
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I"$src" -DKAVELO_VERSION='"fuzz"' "${sources[@]}" "$src/tests/fuzz/$target.cpp" -o "$bin" -pthread
+fi
+"$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$out/$target-" "$out/$target-corpus" "$src/tests/fuzz/corpus/$corpus"
