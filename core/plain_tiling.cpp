@@ -25,9 +25,8 @@ std::uint64_t plainTilings(const TilingQuery& query,
     int offsets[orientTotal + 1][4] = {};
     for (int o = 1; o <= orientTotal; ++o)
         for (int j = 0; j < 4; ++j) {
-            const int off = orientOffsets[o][j];
-            const int dcol = (off + 3) / 8;
-            offsets[o][j] = dcol * stride + off - dcol * 8;
+            const Step step = stepOf(orientOffsets[o][j]);
+            offsets[o][j] = step.dcol * stride + step.drow;
         }
     std::int16_t* grid = cells.data();
     const int size = static_cast<int>(cells.size());

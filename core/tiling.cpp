@@ -17,19 +17,13 @@ constexpr Mask fullBoard = ~Mask{0};
 constexpr std::uint32_t pollEvery = 4096; // placements between two looks at the flags
 constexpr std::uint32_t helpersAfter = 4; // polls of the calling thread before others join in
 
-struct Offset {
-    int dcol = 0, drow = 0;
-};
-
 // The five cells of each orientation relative to its anchor, the anchor first.
 constexpr auto orientCells = [] {
-    std::array<std::array<Offset, 5>, orientTotal + 1> t{};
+    std::array<std::array<Step, 5>, orientTotal + 1> t{};
     for (int o = 1; o <= orientTotal; ++o)
         for (int j = 0; j < 4; ++j) {
-            const int off = orientOffsets[o][j];
-            const int dcol = (off + 3) / 8; // the row difference is -3..4
-            t[static_cast<std::size_t>(o)][static_cast<std::size_t>(j + 1)] = {dcol,
-                                                                               off - dcol * 8};
+            t[static_cast<std::size_t>(o)][static_cast<std::size_t>(j + 1)] =
+                stepOf(orientOffsets[o][j]);
         }
     return t;
 }();
@@ -197,14 +191,14 @@ void buildGrid(Layout& l) {
         // Only the orientations no taller and no wider than the box: the
         // others never fit, and their shapes would fold over.
         int low = 0, high = 0, wide = 0;
-        for (const Offset& d : orientCells[static_cast<std::size_t>(o)]) {
+        for (const Step& d : orientCells[static_cast<std::size_t>(o)]) {
             low = std::min(low, d.drow);
             high = std::max(high, d.drow);
             wide = std::max(wide, d.dcol);
         }
         if (high - low >= box.height || wide >= box.width) continue;
         Mask m = 0;
-        for (const Offset& d : orientCells[static_cast<std::size_t>(o)]) {
+        for (const Step& d : orientCells[static_cast<std::size_t>(o)]) {
             const int bit = d.dcol * box.height + d.drow;
             reach = std::max(reach, bit);
             m |= Mask{1} << bit;
@@ -249,7 +243,7 @@ Layout layoutOf(const BoardShape& shape) {
             l.firstAt[static_cast<std::size_t>(a)] = static_cast<int>(l.placements.size());
             for (int o = 1; o <= orientTotal; ++o) {
                 Mask m = 0;
-                for (const Offset& d : orientCells[static_cast<std::size_t>(o)]) {
+                for (const Step& d : orientCells[static_cast<std::size_t>(o)]) {
                     const int b = l.bitOf(col + d.dcol, row + d.drow);
                     if (b < 0) {
                         m = 0;
@@ -279,10 +273,10 @@ Layout layoutOf(const BoardShape& shape) {
 // image, and which of o's cells (orientCells order) becomes its anchor.
 std::pair<int, int> orientImage(Symmetry s, int o) {
     const Box anywhere{0, 0, 16, 16};
-    std::array<Offset, 5> cells{};
+    std::array<Step, 5> cells{};
     std::size_t anchor = 0;
     for (std::size_t j = 0; j < 5; ++j) {
-        const Offset d = orientCells[static_cast<std::size_t>(o)][j];
+        const Step d = orientCells[static_cast<std::size_t>(o)][j];
         int c = 8 + d.dcol, r = 8 + d.drow;
         mapCell(s, anywhere, c, r);
         cells[j] = {c, r};
@@ -292,8 +286,8 @@ std::pair<int, int> orientImage(Symmetry s, int o) {
     const int p = pieceOfOrient[o];
     for (int q = orientBase[p] + 1; q <= orientBase[p + 1]; ++q) {
         bool same = true;
-        for (const Offset& d : orientCells[static_cast<std::size_t>(q)])
-            same = same && std::any_of(cells.begin(), cells.end(), [&](const Offset& e) {
+        for (const Step& d : orientCells[static_cast<std::size_t>(q)])
+            same = same && std::any_of(cells.begin(), cells.end(), [&](const Step& e) {
                        return e.dcol == cells[anchor].dcol + d.dcol &&
                               e.drow == cells[anchor].drow + d.drow;
                    });
@@ -313,7 +307,7 @@ std::vector<int> placementImages(const Layout& l, Symmetry s) {
     for (std::size_t id = 0; id < l.placements.size(); ++id) {
         const Placement& pl = l.placements[id];
         const auto [orient, j] = images[static_cast<std::size_t>(pl.orient)];
-        const Offset d =
+        const Step d =
             orientCells[static_cast<std::size_t>(pl.orient)][static_cast<std::size_t>(j)];
         int c = pl.col + d.dcol, r = pl.row + d.drow;
         mapCell(s, box, c, r);
@@ -921,7 +915,7 @@ Placed imagePlaced(const Box& box, Symmetry s, const Placed& pl) {
     std::array<std::pair<int, int>, 5> cells{};
     int minCol = 1 << 20, minRow = 1 << 20;
     for (std::size_t j = 0; j < 5; ++j) {
-        const Offset d = orientCells[static_cast<std::size_t>(pl.orient)][j];
+        const Step d = orientCells[static_cast<std::size_t>(pl.orient)][j];
         int c = pl.col + d.dcol, r = pl.row + d.drow;
         mapCell(s, box, c, r);
         cells[j] = {c, r};
@@ -929,7 +923,7 @@ Placed imagePlaced(const Box& box, Symmetry s, const Placed& pl) {
     }
     for (int o = orientBase[pl.piece] + 1; o <= orientBase[pl.piece + 1]; ++o) {
         bool same = true;
-        for (const Offset& d : orientCells[static_cast<std::size_t>(o)])
+        for (const Step& d : orientCells[static_cast<std::size_t>(o)])
             same = same && std::find(cells.begin(), cells.end(),
                                      std::pair{minCol + d.dcol, minRow + d.drow}) != cells.end();
         if (same)
