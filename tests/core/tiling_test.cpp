@@ -232,6 +232,8 @@ TEST(Tiling, SymmetriesKeepingAFixedPieceCountClasses) {
               (std::vector<Symmetry>{Symmetry::identity, Symmetry::mirrorRows}));
     const std::vector<Tiling> all = plainOf(q);
     ASSERT_FALSE(all.empty());
+    for (TilingEngine e : engines)
+        EXPECT_EQ(tilingsOf(q, e), all) << static_cast<int>(e);
     q.distinct = true;
     for (TilingEngine e : engines) {
         std::uint64_t classes = 0;
