@@ -508,7 +508,8 @@ constexpr auto ofOtherPieces = [] {
 
 // The same search on a grid: at each cell every orientation that fits comes
 // from Bytes + 1 table look-ups, and for each of them what fits at the cell
-// after it, so that a placement after which nothing fits is never made.
+// after it, so that a placement after which nothing fits, or which cuts off
+// an empty cell or two, is never made.
 template <int Bytes, class Sink> class GridWalk {
   public:
     GridWalk(const Grid& g, Poller& poller, Sink& sink, Slots& slots)
@@ -521,12 +522,18 @@ template <int Bytes, class Sink> class GridWalk {
     }
 
   private:
-    // Whether some empty cell has no empty neighbour: nothing can cover it.
+    // Whether an empty cell, or two next to each other, are cut off from the
+    // other empty cells: no piece can cover them.
     bool isolatedCell(Mask covered) const {
         const Mask e = ~covered;
-        const Mask neighbour = (e >> 1 & ~g_.bottomRow) | (e << 1 & ~g_.topRow) |
-                               e >> g_.columnHeight | e << g_.columnHeight;
-        return (e & ~neighbour) != 0;
+        const Mask down = e >> 1 & ~g_.bottomRow, up = e << 1 & ~g_.topRow;
+        const Mask right = e >> g_.columnHeight, left = e << g_.columnHeight;
+        const Mask any = down | up | right | left;
+        if ((e & ~any) != 0) return true;
+        const Mask two = (down & up) | (right & left) | ((down | up) & (right | left));
+        const Mask one = e & ~two;
+        return (one & (one >> 1) & ~g_.bottomRow & down) != 0 ||
+               (one & (one >> g_.columnHeight) & right) != 0;
     }
     OrientSet fitting(int b, Mask covered) const {
         const Mask after = covered >> b >> 1;

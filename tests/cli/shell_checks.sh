@@ -114,6 +114,13 @@ ctrl_c_every_mode)
       env --default-signal=INT "$prog" --board="$tmp/board" $mode >"$tmp/out" 2>"$tmp/err" &
       pid=$!
     fi
+    # Once the program catches SIGINT (slow to start under the sanitizers),
+    # let the search run a little.
+    for _ in $(seq 1000); do
+      caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+      [ -n "$caught" ] && (((16#$caught & 2) != 0)) && break
+      sleep 0.01
+    done
     sleep 0.2
     kill -INT $pid
     wait $pid
