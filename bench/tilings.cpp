@@ -28,15 +28,9 @@ void print(const BoardShape& b, const Tiling& t) {
     std::string grid(static_cast<std::size_t>(b.rows * (b.columns + 1)), '.');
     for (int row = 0; row < b.rows; ++row)
         grid[static_cast<std::size_t>(row * (b.columns + 1) + b.columns)] = '\n';
-    for (const Placed& p : t) {
-        grid[static_cast<std::size_t>(p.row * (b.columns + 1) + p.col)] = pieceLetter[p.piece];
-        for (int j = 0; j < 4; ++j) {
-            const int off = orientOffsets[p.orient][j];
-            const int dcol = (off + 3) / 8;
-            grid[static_cast<std::size_t>((p.row + off - dcol * 8) * (b.columns + 1) + p.col +
-                                          dcol)] = pieceLetter[p.piece];
-        }
-    }
+    for (const Placed& p : t)
+        for (const CellAt c : cellsOf(p))
+            grid[static_cast<std::size_t>(c.row * (b.columns + 1) + c.col)] = pieceLetter[p.piece];
     std::printf("#%llu\n", static_cast<unsigned long long>(++printed));
     std::fwrite(grid.data(), 1, grid.size(), stdout);
 }

@@ -134,15 +134,4 @@ std::variant<BoardShape, std::string> loadBoard(std::string_view source) {
     return std::get<BoardShape>(std::move(parsed));
 }
 
-std::array<CellAt, 5> cellsOf(std::int16_t orient, int col, int row) {
-    std::array<CellAt, 5> cells{CellAt{col, row}};
-    for (int j = 0; j < 4; ++j) {
-        // An offset is dcol * 8 + drow with drow in -3..4.
-        const int offset = orientOffsets[orient][j];
-        const int dcol = (offset + 3) / 8;
-        cells[static_cast<std::size_t>(j) + 1] = CellAt{col + dcol, row + offset - dcol * 8};
-    }
-    return cells;
-}
-
 } // namespace kavelo::cli

@@ -38,14 +38,4 @@ std::variant<BoardShape, BoardError> parseBoardText(std::string_view text);
 // so an endless one cannot hang the program. The error is one line.
 std::variant<BoardShape, std::string> loadBoard(std::string_view source);
 
-// The five cells of a placed piece as 0-based columns and rows, the anchor first.
-struct CellAt {
-    int col;
-    int row;
-};
-std::array<CellAt, 5> cellsOf(std::int16_t orient, int col, int row);
-inline std::array<CellAt, 5> cellsOf(Placed const& p) {
-    return cellsOf(p.orient, p.col, p.row);
-}
-
 } // namespace kavelo::cli

@@ -39,6 +39,24 @@ struct Placed {
 // scan order that the pieces before it leave empty.
 using Tiling = std::array<Placed, pieceCount>;
 
+// The five cells a piece covers, as 0-based columns and rows, the anchor first:
+// orientation orient with its anchor at (col, row), or a placed piece.
+struct CellAt {
+    int col;
+    int row;
+};
+constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row) {
+    std::array<CellAt, 5> cells{CellAt{col, row}};
+    for (int j = 0; j < 4; ++j) {
+        const Step step = stepOf(orientOffsets[orient][j]);
+        cells[static_cast<std::size_t>(j) + 1] = CellAt{col + step.dcol, row + step.drow};
+    }
+    return cells;
+}
+constexpr std::array<CellAt, 5> cellsOf(const Placed& p) {
+    return cellsOf(p.orient, p.col, p.row);
+}
+
 enum class TilingEnd : std::uint8_t {
     complete,   // every tiling was emitted (or counted), or `limit` was reached
     stopped,    // emit returned false
