@@ -9,7 +9,7 @@
 //   thread, at a random moment) until the Solve command has shown the result;
 // - the CPU the program uses while it sits idle afterwards, and its memory.
 // Run it under a real or virtual X server:
-//   xvfb-run -a -s "-screen 0 1024x768x24" build/release/bench/window_bench
+//   tests/desktop/on_desktop.sh 1024x768 build/release/bench/window_bench
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
