@@ -131,6 +131,16 @@ QString offCentre(const WindowPlace& w, const ScreenShot& s) {
         .arg(bottom);
 }
 
+// The screen's pixels in r, as they are now.
+QImage region(QRect r) {
+    const ScreenShot s = grabScreen();
+    QImage img(r.size(), QImage::Format_RGB32);
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            img.setPixel(x, y, s.at(r.x() + x, r.y() + y));
+    return img;
+}
+
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     return QTest::qWaitFor(done, ms);
 }
@@ -173,15 +183,6 @@ class RealWindowTest : public QObject {
         pressKey("Down");
         pressKey("Return");
         return arrived("About Kavelo");
-    }
-
-    QImage region(QRect r) {
-        const ScreenShot s = grabScreen();
-        QImage img(r.size(), QImage::Format_RGB32);
-        for (int y = 0; y < r.height(); ++y)
-            for (int x = 0; x < r.width(); ++x)
-                img.setPixel(x, y, s.at(r.x() + x, r.y() + y));
-        return img;
     }
 
   private slots:
@@ -554,15 +555,7 @@ class OwnInputTest : public QObject {
     }
 
     // The Solve button's pixels on the screen, a pixel around it included.
-    QImage solveButtonShown() {
-        const QRect r = rectAt(st, {"solveButton"}).adjusted(-1, -1, 1, 1);
-        const ScreenShot s = grabScreen();
-        QImage img(r.size(), QImage::Format_RGB32);
-        for (int y = 0; y < r.height(); ++y)
-            for (int x = 0; x < r.width(); ++x)
-                img.setPixel(x, y, s.at(r.x() + x, r.y() + y));
-        return img;
-    }
+    QImage solveButtonShown() { return region(rectAt(st, {"solveButton"}).adjusted(-1, -1, 1, 1)); }
 
   private slots:
     void initTestCase() {

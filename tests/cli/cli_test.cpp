@@ -43,6 +43,20 @@ std::size_t lineCount(std::string const& s) {
     return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
 }
 
+// A refused command line: exit status 2, nothing on stdout, and one line on
+// stderr, from the program, that mentions what it is about.
+void expectRefused(const std::vector<const char*>& args, const std::string& mentions) {
+    const CliRun r = runCli(args);
+    std::string shown;
+    for (auto a : args)
+        shown += std::string(a) + ' ';
+    EXPECT_EQ(r.status, cli::exitUsage) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_NE(r.err.find(mentions), std::string::npos) << shown << "-> " << r.err;
+    EXPECT_EQ(lineCount(r.err), 1u) << shown << "-> " << r.err;
+    EXPECT_EQ(r.err.rfind("kavelo-cli: ", 0), 0u) << r.err;
+}
+
 // An output with room for so many bytes; after that every write fails as on
 // a full disk.
 class FullAfter : public std::streambuf {
@@ -160,16 +174,8 @@ TEST(Cli, RefusesBadInput) {
         {{"--orientations=WW"}, "'WW' is not a piece"},
         {{"--orientations", "--count"}, "only one of"},
     };
-    for (auto const& c : cases) {
-        const CliRun r = runCli(c.args);
-        std::string shown;
-        for (auto a : c.args)
-            shown += std::string(a) + ' ';
-        EXPECT_EQ(r.status, cli::exitUsage) << shown;
-        EXPECT_EQ(r.out, "") << shown;
-        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << shown << "-> " << r.err;
-        EXPECT_EQ(lineCount(r.err), 1u) << shown << "-> " << r.err;
-    }
+    for (auto const& c : cases)
+        expectRefused(c.args, c.mentions);
 }
 
 TEST(Cli, EchoedArgumentsStayOnOneShortLine) {
@@ -435,17 +441,8 @@ TEST(Cli, RefusesBadBoards) {
         {{"--distinct=yes", "--count"}, "unknown option"},
         {{"--version=2"}, "unknown option"},
     };
-    for (auto const& c : cases) {
-        const CliRun r = runCli(c.args);
-        std::string shown;
-        for (auto a : c.args)
-            shown += std::string(a) + ' ';
-        EXPECT_EQ(r.status, cli::exitUsage) << shown;
-        EXPECT_EQ(r.out, "") << shown;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << shown << "-> " << r.err;
-        EXPECT_EQ(lineCount(r.err), 1u) << shown << "-> " << r.err;
-        EXPECT_EQ(r.err.rfind("kavelo-cli: ", 0), 0u) << r.err;
-    }
+    for (auto const& c : cases)
+        expectRefused(c.args, c.says);
 }
 
 // The classic counts, every tiling and one of each set of turns and mirror
