@@ -9,8 +9,10 @@
 // Prints the count, and with the lists each tiling as a grid of letters.
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 
+#include "cli/output.h"
 #include "core/catalog.h"
 #include "core/hooks.h"
 #include "core/plain_tiling.h"
@@ -25,14 +27,7 @@ using namespace kavelo;
 std::uint64_t printed = 0;
 
 void print(const BoardShape& b, const Tiling& t) {
-    std::string grid(static_cast<std::size_t>(b.rows * (b.columns + 1)), '.');
-    for (int row = 0; row < b.rows; ++row)
-        grid[static_cast<std::size_t>(row * (b.columns + 1) + b.columns)] = '\n';
-    for (const Placed& p : t)
-        for (const CellAt c : cellsOf(p))
-            grid[static_cast<std::size_t>(c.row * (b.columns + 1) + c.col)] = pieceLetter[p.piece];
-    std::printf("#%llu\n", static_cast<unsigned long long>(++printed));
-    std::fwrite(grid.data(), 1, grid.size(), stdout);
+    cli::printGrid(std::cout, b, t, ++printed);
 }
 
 // The window's plain steps, on the window's board.
@@ -48,13 +43,7 @@ std::uint64_t windowPlain(bool list, const BoardShape& b) {
     while (plainSearchNext() == stFound) {
         ++n;
         if (!list) continue;
-        Tiling t{};
-        for (int s = 1; s <= pieceCount; ++s)
-            t[static_cast<std::size_t>(s - 1)] = {
-                pieceOfOrient[orientStack[s]], orientStack[s],
-                static_cast<std::int16_t>(colOf(cellStack[s]) - 1),
-                static_cast<std::int16_t>(rowOf(cellStack[s]))};
-        print(b, t);
+        print(b, tilingOfSearch());
     }
     return n;
 }
@@ -90,6 +79,6 @@ int main(int argc, char** argv) {
             }).count;
     else
         n = solveBoard(q, {}).count;
-    std::printf("%llu\n", static_cast<unsigned long long>(n));
+    std::cout << n << '\n';
     return 0;
 }

@@ -300,18 +300,6 @@ void onInterrupt(int) {
     interrupted.store(true, std::memory_order_relaxed);
 }
 
-// The tiling the core's search stands on after a solution.
-Tiling tilingOfSearch() {
-    Tiling t{};
-    for (int slot = 1; slot <= pieceCount; ++slot) {
-        const std::int16_t cell = cellStack[slot], orient = orientStack[slot];
-        t[static_cast<std::size_t>(slot - 1)] =
-            Placed{pieceOfOrient[orient], orient, static_cast<std::int16_t>(colOf(cell) - 1),
-                   static_cast<std::int16_t>(rowOf(cell))};
-    }
-    return t;
-}
-
 // Live progress on a terminal while the tiling engine counts, from a thread
 // of its own: once soon after the start, then a few times a second.
 class ProgressThread {

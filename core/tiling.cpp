@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tiling.h"
 
+#include "search.h"
+
 #include <algorithm>
 #include <bit>
 #include <system_error>
@@ -991,6 +993,17 @@ int classSize(const TilingQuery& query, const Tiling& t) {
         if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
     }
     return static_cast<int>(images.size());
+}
+
+Tiling tilingOfSearch() {
+    Tiling t{};
+    for (int slot = 1; slot <= pieceCount; ++slot) {
+        const std::int16_t cell = cellStack[slot], orient = orientStack[slot];
+        t[static_cast<std::size_t>(slot - 1)] =
+            Placed{pieceOfOrient[orient], orient, static_cast<std::int16_t>(colOf(cell) - 1),
+                   static_cast<std::int16_t>(rowOf(cell))};
+    }
+    return t;
 }
 
 } // namespace kavelo

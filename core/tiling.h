@@ -103,6 +103,9 @@ struct TilingResult {
     TilingEnd end = TilingEnd::complete;
 };
 
+// The tiling the window's search (core/search) stands on after a solution.
+Tiling tilingOfSearch();
+
 // Emits the tilings in the search's order (with `distinct`, the first of each
 // class in that order), on the calling thread. emit returning false stops the
 // search (TilingEnd::stopped). An empty emit only counts them, the fastest
