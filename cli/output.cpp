@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 #include "cli/boards.h"
+#include "cli/shown.h"
 
 namespace kavelo::cli {
 
@@ -224,6 +226,92 @@ void writeSvg(std::ostream& out, BoardShape const& board, std::vector<Tiling> co
     }
     s += "</g>\n</svg>\n";
     out << s;
+}
+
+void printOrientations(std::ostream& out, std::int16_t only) {
+    out << "Orientation O of piece L as --fix L:O@C,R takes it; '@' marks the anchor,\n"
+           "the cell that goes to column C, row R.\n";
+    for (std::int16_t p = 1; p <= pieceCount; ++p) {
+        if (only != 0 && p != only) continue;
+        std::vector<std::vector<std::string>> grids; // each its label, then its rows
+        std::size_t height = 0;
+        for (int o = 1; o <= orientCount[p]; ++o) {
+            // An offset is dcol * 8 + drow with drow in -3..4 (the anchor is the
+            // top of its column), so with the anchor at row 3 of column 0 colOf
+            // and rowOf read every cell back.
+            constexpr std::int16_t anchor = cellOf(0, 3);
+            int cols[5] = {colOf(anchor)}, rows[5] = {rowOf(anchor)};
+            for (int j = 0; j < 4; ++j) {
+                const auto c =
+                    static_cast<std::int16_t>(anchor + orientOffsets[orientBase[p] + o][j]);
+                cols[j + 1] = colOf(c);
+                rows[j + 1] = rowOf(c);
+            }
+            const int top = *std::min_element(rows, rows + 5);
+            const int bottom = *std::max_element(rows, rows + 5);
+            const int width = *std::max_element(cols, cols + 5) + 1;
+            std::vector<std::string> grid(static_cast<std::size_t>(bottom - top + 2),
+                                          std::string(static_cast<std::size_t>(width), '.'));
+            grid[0] = pieceLetter[p] + (':' + std::to_string(o));
+            for (int j = 0; j < 5; ++j)
+                grid[static_cast<std::size_t>(rows[j] - top + 1)]
+                    [static_cast<std::size_t>(cols[j])] = j == 0 ? '@' : pieceLetter[p];
+            height = std::max(height, grid.size());
+            grids.push_back(std::move(grid));
+        }
+        out << '\n';
+        for (std::size_t line = 0; line < height; ++line) {
+            std::string text;
+            std::size_t column = 0;
+            for (auto const& grid : grids) {
+                if (line < grid.size()) {
+                    text.resize(column, ' ');
+                    text += grid[line];
+                }
+                column += std::max(grid[0].size(), grid[1].size()) + 3;
+            }
+            out << text << '\n';
+        }
+    }
+}
+
+std::string svgTitle(Options const& o, BoardShape const& board, std::uint64_t listed) {
+    std::string s = listed == 0   ? "No tiling"
+                    : listed == 1 ? "The first tiling"
+                                  : "The first " + std::to_string(listed) + " tilings";
+    if (o.distinct) s += listed == 1 ? " of its kind" : ", one of each kind,";
+    if (namedBoard(o.board))
+        s += " of the " + std::to_string(board.rows) + " \u00d7 " + std::to_string(board.columns) +
+             " board";
+    else
+        s += " of the board " + quote(o.board);
+    return s;
+}
+
+Listing::Listing(std::ostream& to, BoardShape const& shape, Options const& o)
+    : out(to), board(shape), opts(o) {
+    if (opts.json) json.emplace(out, board, opts.distinct, opts.mode == Options::Mode::first);
+}
+
+bool Listing::tiling(Tiling const& t) {
+    ++listed;
+    if (json) {
+        json->tiling(t, listed);
+    } else {
+        if (listed > 1) out << '\n';
+        printGrid(out, board, t, listed);
+    }
+    if (opts.svg) drawn.push_back(t);
+    return static_cast<bool>(out);
+}
+
+void Listing::end(std::uint64_t count, bool complete) {
+    if (json) {
+        json->end(count, complete);
+    } else if (complete) {
+        if (listed > 0) out << '\n';
+        printComplete(out, count);
+    }
 }
 
 } // namespace kavelo::cli

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "core/board_shape.h"
 #include "core/tiling.h"
 
@@ -43,6 +45,37 @@ class JsonListing {
 // piece filled with its own colour and outlined, and a legend of the letters.
 void writeSvg(std::ostream& out, BoardShape const& board, std::vector<Tiling> const& tilings,
               std::string const& title);
+
+// Every orientation of piece p, or of all pieces when p is 0, each as a small
+// grid of its letter with '@' at its anchor, side by side under their names
+// "L:O" as --fix takes them.
+void printOrientations(std::ostream& out, std::int16_t only);
+
+// The title of the SVG page of `listed` tilings.
+std::string svgTitle(Options const& o, BoardShape const& board, std::uint64_t listed);
+
+// Where the listed tilings go: text or JSON on out, and the pictures for
+// the SVG page.
+class Listing {
+  public:
+    Listing(std::ostream& to, BoardShape const& shape, Options const& o);
+
+    // Lists the next tiling; false once out refuses writes.
+    bool tiling(Tiling const& t);
+
+    // The end of the output: `count` tilings in all; complete when the
+    // search went through to its end.
+    void end(std::uint64_t count, bool complete);
+
+    std::uint64_t listed = 0;
+    std::vector<Tiling> drawn;
+
+  private:
+    std::ostream& out;
+    BoardShape const& board;
+    Options const& opts;
+    std::optional<JsonListing> json;
+};
 
 // The fill colour of each piece in the pictures, as "#rrggbb" ([0] unused).
 extern const char* const pieceColour[pieceCount + 1];
