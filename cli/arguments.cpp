@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
+#include <algorithm>
 #include <limits>
+#include <thread>
 
 #include "cli/boards.h"
 #include "cli/shown.h"
@@ -13,7 +15,7 @@
 namespace kavelo::cli {
 
 const char* const usageText =
-    "Usage: kavelo-cli [--board=B] [--fix L[:O]@C,R]... [--distinct]\n"
+    "Usage: kavelo-cli [--board=B] [--fix L[:O]@C,R]... [--distinct] [--threads=N]\n"
     "                  (--count | --first N) [--format=json] [--svg=FILE]\n"
     "       kavelo-cli --orientations[=L]\n"
     "\n"
@@ -27,16 +29,22 @@ const char* const usageText =
     "                      columns), 8x8 (with a 2 x 2 hole in its centre), or a\n"
     "                      file (- for standard input) that draws any board of 60\n"
     "                      cells, one row a line: '.' a cell, '#', 'x' or a space\n"
-    "                      outside the board; at most 64 lines of 64 characters\n"
+    "                      outside the board; at most 64 lines of 64 characters;\n"
+    "                      a piece's capital letter on the five cells it covers\n"
+    "                      fixes that piece there, as --fix does\n"
     "  --distinct          count or print only one tiling of each set that the\n"
     "                      board's turns and mirror images map onto each other\n"
     "                      (the first of the set in the search's order)\n"
     "  --fix L[:O]@C,R     fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
-    "                      (default 1) with its anchor at column C (1..10, left to\n"
-    "                      right), row R (0..5, top to bottom); the anchor is the\n"
-    "                      topmost cell of the piece's leftmost column; may be repeated\n"
+    "                      (default 1) with its anchor at column C, row R of the\n"
+    "                      board (below); the anchor is the topmost cell of the\n"
+    "                      piece's leftmost column; may be repeated\n"
+    "  --threads=N         search with N threads, 1 to the number of processors\n"
+    "                      (the default); the output is the same for every N\n"
     "  --format=json       print the board and the tilings as JSON instead of text\n"
-    "  --svg=FILE          also draw the tilings that --first prints as one SVG page\n"
+    "  --svg=FILE          also draw the tilings that --first prints on A4 pages:\n"
+    "                      FILE, then FILE-2, FILE-3... (before its extension) when\n"
+    "                      they do not fit legibly on one\n"
     "  --orientations[=L]  show which shape each orientation number O stands for:\n"
     "                      every orientation of piece L, or of all pieces, as a small\n"
     "                      grid with '@' at the anchor\n"
@@ -45,8 +53,9 @@ const char* const usageText =
     "\n"
     "On every board columns are numbered from 1 at the left and rows from 0 at the\n"
     "top: a board of R rows and C columns has columns 1..C and rows 0..R-1, as\n"
-    "drawn in a board file. The grids show the rows from the top, each from\n"
-    "column 1, with '#' outside the board.\n"
+    "drawn in a board file (the window's board: columns 1..10, rows 0..5). The\n"
+    "grids show the rows from the top, each from column 1, with '#' outside the\n"
+    "board.\n"
     "\n"
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage;\n"
     "Ctrl+C stops the search and ends the program by SIGINT (130 in a shell).\n";
@@ -73,29 +82,34 @@ std::optional<int> parseNumber(std::string_view s) {
     return v;
 }
 
-// The checks of a fixed piece, on a board other than the window's: its anchor
-// on the board's rectangle, every cell on the board, no cell of an earlier one.
-template <class Bad>
-Fix fixOnBoard(BoardShape const& board, std::int16_t p, int orient, int col, int row,
-               std::vector<Fix> const& earlier, Bad const& bad) {
-    if (col < 1 || col > board.columns || row >= board.rows)
-        throw bad("the cell is off the board (columns 1 to " + std::to_string(board.columns) +
-                  ", rows 0 to " + std::to_string(board.rows - 1) + ")");
-    const Fix fix{p, static_cast<std::int16_t>(orient), 0, static_cast<std::int16_t>(col - 1),
-                  static_cast<std::int16_t>(row)};
-    const auto cells = cellsOf(static_cast<std::int16_t>(orientBase[p] + orient), col - 1, row);
+// "-" and digits: a number below zero, which a cell never is.
+bool negativeNumber(std::string_view s) {
+    return s.size() > 1 && s[0] == '-' && parseNumber(s.substr(1));
+}
+
+} // namespace
+
+std::string fixCheck(BoardShape const& board, Fix const& fix, std::vector<Fix> const& earlier) {
+    const int col = fix.col, row = fix.row;
+    if (col < 0 || col >= board.columns || row < 0 || row >= board.rows)
+        return "the cell is off the board (columns 1 to " + std::to_string(board.columns) +
+               ", rows 0 to " + std::to_string(board.rows - 1) + ")";
+    const auto cells = cellsOf(static_cast<std::int16_t>(orientBase[fix.piece] + fix.orient), col, row);
     for (CellAt c : cells)
-        if (!board.has(c.col, c.row)) throw bad("the piece would stick out of the board");
+        if (!board.has(c.col, c.row)) return "the piece would stick out of the board";
     for (Fix const& f : earlier)
         for (CellAt e :
              cellsOf(static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row))
             for (CellAt c : cells)
                 if (c.col == e.col && c.row == e.row)
-                    throw bad("the piece would overlap another fixed piece");
-    return fix;
+                    return f.line == 0 ? "the piece would overlap another fixed piece"
+                                       : std::string("the piece would overlap piece ") +
+                                             pieceLetter[f.piece] +
+                                             " drawn in the board file at line " +
+                                             std::to_string(f.line) + ", column " +
+                                             std::to_string(f.column);
+    return "";
 }
-
-} // namespace
 
 Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape const& board) {
     const std::string quoted = "--fix " + quote(arg);
@@ -112,7 +126,12 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
     if (p == 0)
         throw bad(quote(letter) + " is not a piece; the pieces are X W T Z N F U Y V L I P");
     for (Fix const& f : earlier)
-        if (f.piece == p) throw bad(std::string("piece ") + pieceLetter[p] + " is already fixed");
+        if (f.piece == p)
+            throw bad(std::string("piece ") + pieceLetter[p] +
+                      (f.line == 0 ? " is already fixed"
+                                   : " is already drawn in the board file at line " +
+                                         std::to_string(f.line) + ", column " +
+                                         std::to_string(f.column)));
 
     int orient = 1;
     if (head.size() > 1) {
@@ -124,22 +143,24 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
     }
 
     const auto comma = where.find(',');
-    const auto col = parseNumber(where.substr(0, comma));
-    const auto row =
-        comma == std::string_view::npos ? std::nullopt : parseNumber(where.substr(comma + 1));
+    const std::string_view colText = where.substr(0, comma);
+    const std::string_view rowText =
+        comma == std::string_view::npos ? std::string_view() : where.substr(comma + 1);
+    auto col = parseNumber(colText);
+    auto row = comma == std::string_view::npos ? std::nullopt : parseNumber(rowText);
+    // A cell left of column 1 or above row 0 is off the board, like one past
+    // the other edges.
+    if (comma != std::string_view::npos && (col || negativeNumber(colText)) &&
+        (row || negativeNumber(rowText))) {
+        col = col.value_or(-1);
+        row = row.value_or(-1);
+    }
     if (!col || !row) throw bad("expected the cell as C,R, for example 2,1");
-    if (!isWindowBoard(board)) return fixOnBoard(board, p, orient, *col, *row, earlier, bad);
-    if (!isPlayingCell(*col, *row))
-        throw bad("the cell is off the board (columns 1 to 10, rows 0 to 5)");
-
-    const Fix fix{p, static_cast<std::int16_t>(orient), cellOf(*col, *row)};
-    std::int16_t cells[boardCells];
-    clearBoard(cells);
-    for (Fix const& f : earlier)
-        writePlacement(cells, f.cell, orientBase[f.piece] + f.orient, f.piece);
-    const Fit fit = fixingFit(cells, p, fix.orient, fix.cell);
-    if (fit == Fit::offBoard) throw bad("the piece would stick out of the board");
-    if (fit == Fit::overlaps) throw bad("the piece would overlap another fixed piece");
+    // Far off the board stays off it as a 16-bit number.
+    const auto clamp = [](int v) { return static_cast<std::int16_t>(std::min(v, 10000)); };
+    const Fix fix{p, static_cast<std::int16_t>(orient), clamp(*col - 1), clamp(*row)};
+    if (const std::string problem = fixCheck(board, fix, earlier); !problem.empty())
+        throw bad(problem);
     return fix;
 }
 
@@ -150,11 +171,16 @@ Options parseArgs(int argc, const char* const* argv) {
             throw UsageError{quote(arg) + ": give only one of --count, --first and --orientations"};
         o.mode = m;
     };
+    // The options given so far, each by its name, but --fix, which may be
+    // given again and again.
+    std::vector<std::string_view> given;
+    // Those --orientations shows nothing different with.
+    std::vector<std::string_view> unused;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         // Accept both "--opt value" and "--opt=value".
         const auto eq = arg.find('=');
-        const std::string_view name = arg.substr(0, eq);
+        std::string_view name = arg.substr(0, eq);
         std::optional<std::string_view> inlineValue;
         if (eq != std::string_view::npos) inlineValue = arg.substr(eq + 1);
         const auto value = [&]() -> std::optional<std::string_view> {
@@ -162,8 +188,20 @@ Options parseArgs(int argc, const char* const* argv) {
             if (i + 1 < argc) return std::string_view(argv[++i]);
             return std::nullopt;
         };
+        if (name == "-h") name = "--help";
+        const bool known = name == "--help" || name == "--count" || name == "--first" ||
+                           name == "--fix" || name == "--board" || name == "--distinct" ||
+                           name == "--format" || name == "--svg" || name == "--version" ||
+                           name == "--orientations" || name == "--threads";
+        if (known && name != "--fix") {
+            if (std::find(given.begin(), given.end(), name) != given.end())
+                throw UsageError{quote(arg) + ": " + std::string(name) + " is given twice"};
+            given.push_back(name);
+        }
+        if (known && name != "--help" && name != "--version" && name != "--orientations")
+            unused.push_back(name);
 
-        if ((name == "--help" || name == "-h") && !inlineValue) {
+        if (name == "--help" && !inlineValue) {
             o.help = true;
         } else if (name == "--count" && !inlineValue) {
             setMode(Options::Mode::count, arg);
@@ -199,6 +237,15 @@ Options parseArgs(int argc, const char* const* argv) {
             if (!v || v->empty())
                 throw UsageError{"'--svg': missing the name of the file to write"};
             o.svg = *v;
+        } else if (name == "--threads") {
+            const auto v = value();
+            const int most = processors();
+            const auto n = v ? parseNumber(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > most)
+                throw UsageError{"'--threads" + (v ? ' ' + shown(*v) : std::string()) +
+                                 "': N must be a whole number from 1 to " + std::to_string(most) +
+                                 ", the number of processors"};
+            o.threads = *n;
         } else if (name == "--version" && !inlineValue) {
             o.version = true;
         } else if (name == "--orientations") {
@@ -216,13 +263,16 @@ Options parseArgs(int argc, const char* const* argv) {
     if (o.help || o.version) return o;
     if (o.mode == Options::Mode::none)
         throw UsageError{"nothing to do: give --count, --first N or --orientations (try --help)"};
+    if (o.mode == Options::Mode::orientations && !unused.empty())
+        throw UsageError{"'" + std::string(unused.front()) +
+                         "': --orientations shows the pieces alone; it takes no other option"};
     if (o.svg && o.mode != Options::Mode::first)
         throw UsageError{"'--svg': it draws the tilings that --first N prints; give --first N"};
-    if (o.json && o.mode == Options::Mode::orientations)
-        throw UsageError{"'--format=json': only for --count and --first N"};
-    if (o.distinct && o.mode == Options::Mode::orientations)
-        throw UsageError{"'--distinct': only for --count and --first N"};
     return o;
+}
+
+int processors() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 } // namespace kavelo::cli

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/boards.h"
 #include "core/board_shape.h"
 
 namespace kavelo::cli {
@@ -16,15 +17,6 @@ namespace kavelo::cli {
 // The text --help prints.
 extern const char* const usageText;
 
-// A piece fixed by --fix. On the window's board `cell` is its anchor cell on
-// the core's board; on any other, `col` and `row` (from 0) place it.
-struct Fix {
-    std::int16_t piece;
-    std::int16_t orient;
-    std::int16_t cell;
-    std::int16_t col = 0;
-    std::int16_t row = 0;
-};
 
 struct Options {
     enum class Mode { none, count, first, orientations } mode = Mode::none;
@@ -35,6 +27,7 @@ struct Options {
     bool distinct = false;
     bool json = false;
     std::optional<std::string_view> svg;
+    int threads = 0; // 0 for one per processor
     bool help = false;
     bool version = false;
 };
@@ -50,5 +43,13 @@ Options parseArgs(int argc, const char* const* argv);
 // The piece and place of one --fix argument on board, checked against the
 // pieces fixed before it; throws UsageError.
 Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape const& board);
+
+// What keeps fix from being fixed on board beside the pieces fixed before it,
+// or "" when nothing does: its anchor on the board's rectangle, every cell on
+// the board, none on an earlier piece.
+std::string fixCheck(BoardShape const& board, Fix const& fix, std::vector<Fix> const& earlier);
+
+// The number of processors, at least 1: the most --threads takes.
+int processors();
 
 } // namespace kavelo::cli

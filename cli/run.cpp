@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One run of the command line: the board and the fixed pieces, the search,
-// and the exit status.
+// One run of the command line: the board and the fixed pieces, the search
+// by the tiling engine, the pages, and the exit status.
 #include "cli/cli.h"
 
 #include <cerrno>
@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,78 +16,35 @@
 
 #include "cli/arguments.h"
 #include "cli/boards.h"
+#include "cli/files.h"
 #include "cli/output.h"
 #include "cli/shown.h"
 #include "cli/terminal.h"
 #include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
 #include "core/tiling.h"
 
 namespace kavelo::cli {
 
 namespace {
 
-// Up to about this many tilings the window's own search lists them as fast
-// as the tiling engine, which for more searches the whole board and sorts
-// what it found into the search's order: up to this many, --first on the
-// window's board runs the Solve command.
-constexpr long long solveCommandFirstLimit = 1000;
+// How a search ended, as the run tells it.
+struct Outcome {
+    std::uint64_t found = 0; // tilings counted or listed
+    bool stopped = false;    // by Ctrl+C
+};
 
-// Whether the run goes through the window's Solve command, the plain steps'
-// order on the core's own board; otherwise the tiling engine serves it.
-bool onSolveCommand(Options const& o, BoardShape const& board, std::vector<Fix> const& fixes) {
-    if (!isWindowBoard(board) || o.distinct || o.mode != Options::Mode::first) return false;
-    return o.firstN <= solveCommandFirstLimit || !fixes.empty();
-}
-
-// The run on the window's board by the core's Solve command, as the window
-// does it. Returns how many solutions it found.
-std::uint64_t solveOnWindowBoard(Options const& opts, std::vector<Fix> const& fixes,
-                                 Listing& listing) {
-    hooks = Hooks{};
-    hooks.processMessages = obeyInterrupt;
-    initSolver();
-    setDefaultSettings();
-    for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
-    for (Fix const& f : fixes) {
-        pieces[f.piece].orient = f.orient;
-        pieces[f.piece].cell = f.cell;
-        pieces[f.piece].placed = true;
-    }
-
-    pauseOn = true;
-    // Stops at the first write out refuses: the rest would go nowhere.
-    bool complete = false;
-    for (long long k = 0; k < opts.firstN; ++k) {
-        const SolveState r = solveCommand();
-        if (r == stFound && listing.tiling(tilingOfSearch())) continue;
-        complete = r == stComplete;
-        break;
-    }
-    listing.end(listing.listed, complete);
-    hooks = Hooks{};
-    return static_cast<std::uint64_t>(answerCount);
-}
-
-// The run on any board by the tiling engine. Returns how many tilings it found.
-std::uint64_t solveOnAnyBoard(Options const& opts, BoardShape const& board,
-                              std::vector<Fix> const& fixes, Listing& listing, bool showLive) {
+// The search by the tiling engine, on any board.
+Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> const& fixes,
+               Listing& listing, bool showLive) {
     TilingQuery query;
     query.board = board;
     query.distinct = opts.distinct;
     query.interrupt = &interrupted;
-    for (Fix const& f : fixes) {
-        const bool window = f.cell != 0;
-        query.fixed.push_back(Placed{f.piece,
-                                     static_cast<std::int16_t>(orientBase[f.piece] + f.orient),
-                                     static_cast<std::int16_t>(window ? colOf(f.cell) - 1 : f.col),
-                                     static_cast<std::int16_t>(window ? rowOf(f.cell) : f.row)});
-    }
-    if (interrupted.load(std::memory_order_relaxed)) return 0;
+    query.threads = opts.threads;
+    for (Fix const& f : fixes)
+        query.fixed.push_back(
+            Placed{f.piece, static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row});
+    if (interrupted.load(std::memory_order_relaxed)) return {0, true};
 
     std::atomic<std::uint64_t> found{0};
     if (opts.mode == Options::Mode::count) {
@@ -101,29 +57,81 @@ std::uint64_t solveOnAnyBoard(Options const& opts, BoardShape const& board,
             found.store(r.count, std::memory_order_relaxed);
         }
         clearProgress();
-        listing.end(r.count, r.end == TilingEnd::complete);
-        return r.count;
+        const bool stopped = r.end == TilingEnd::interrupted;
+        listing.end(r.count, !stopped, stopped);
+        return {r.count, stopped};
     }
 
     query.limit = static_cast<std::uint64_t>(opts.firstN);
     const TilingResult r = solveBoard(query, [&](Tiling const& t) { return listing.tiling(t); });
-    if (r.end != TilingEnd::stopped)
-        listing.end(r.count, r.end == TilingEnd::complete && r.count < query.limit);
-    return r.count;
+    // A write that Ctrl+C cut short stops the search too.
+    const bool stopped = r.end == TilingEnd::interrupted || interrupted.load();
+    if (r.end != TilingEnd::stopped || stopped)
+        listing.end(r.count,
+                    r.end == TilingEnd::complete && !stopped && r.count < query.limit, stopped);
+    return {r.count, stopped};
+}
+
+// The message of a file that could not be written: one line, as the exit
+// status 1 goes with.
+int cannotWrite(std::ostream& err, std::string const& name, int why) {
+    err << "kavelo-cli: cannot write " << quote(name) << ": " << std::strerror(why) << '\n'
+        << std::flush;
+    return exitWriteFailed;
+}
+
+// The SVG pages of the listed tilings, each written whole beside its name
+// and, once every page is, renamed into place; the first page's file made
+// before the search. Returns 0, or the exit status with its message on err.
+int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> const& fixes,
+               Listing const& listing, bool stopped, WholeFile& firstPage, std::ostream& err) {
+    std::uint32_t fixedPieces = 0;
+    for (Fix const& f : fixes)
+        fixedPieces |= 1u << f.piece;
+    const std::vector<Tiling>& drawn = listing.drawn;
+    const std::size_t perPage = svgPageCapacity(board);
+    const std::size_t pages = std::max<std::size_t>((drawn.size() + perPage - 1) / perPage, 1);
+    std::vector<WholeFile> files;
+    files.push_back(std::move(firstPage));
+    const std::string title = svgTitle(opts, board, drawn.size(), stopped);
+    for (std::size_t k = 1; k <= pages; ++k) {
+        if (k > 1) {
+            files.emplace_back();
+            if (const int why = files.back().begin(pageName(*opts.svg, k)))
+                return cannotWrite(err, files.back().target(), why);
+        }
+        const std::size_t from = (k - 1) * perPage, to = std::min(drawn.size(), k * perPage);
+        std::vector<std::string> lines{title};
+        if (pages > 1)
+            lines.push_back("Page " + std::to_string(k) + " of " + std::to_string(pages) +
+                            ": tilings " + std::to_string(from + 1) + " to " + std::to_string(to));
+        if (fixedPieces != 0)
+            lines.push_back(std::string(pages > 1 ? "" : "") +
+                            "Hatched: the pieces fixed before the search");
+        if (const int why = files.back().write(svgPage(board, drawn, from, to, fixedPieces, lines)))
+            return cannotWrite(err, files.back().target(), why);
+    }
+    for (WholeFile& f : files)
+        if (const int why = f.commit()) return cannotWrite(err, f.target(), why);
+    return exitOk;
 }
 
 // Ends a run whose output went to out: the exit status, with a line on err
-// when out refused a write or a Ctrl+C cut the run short.
+// when out refused a write or a Ctrl+C cut the run short. `tilings` says
+// what the line after Ctrl+C counts.
 int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start,
-           std::uint64_t found = 0) {
+           std::string_view tilings = "", std::uint64_t count = 0) {
     out.flush();
-    const int why = errno;
+    int why = errno;
+    if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()); fd && fd->error() != 0)
+        why = fd->error();
     clearProgress();
     err.clear(); // a progress write cut short by the signal must not silence the message
     if (interrupted.load(std::memory_order_relaxed)) {
-        char line[96];
-        std::snprintf(line, sizeof line, "interrupted after %.1f s; solutions found so far: %llu",
-                      secondsSince(start), static_cast<unsigned long long>(found));
+        char line[128];
+        std::snprintf(line, sizeof line, "interrupted after %.1f s; %.*s: %llu",
+                      secondsSince(start), static_cast<int>(tilings.size()), tilings.data(),
+                      static_cast<unsigned long long>(count));
         err << "kavelo-cli: " << line << '\n' << std::flush;
         return exitInterrupted;
     }
@@ -132,6 +140,23 @@ int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time
     if (why != 0) err << ": " << std::strerror(why);
     err << '\n' << std::flush;
     return exitWriteFailed;
+}
+
+// The board and every fixed piece, drawn in the board file or given by --fix.
+struct Setup {
+    BoardShape board;
+    std::vector<Fix> fixes;
+};
+
+// Reads the board and checks the fixed pieces; throws UsageError.
+Setup setUp(Options const& opts) {
+    auto loaded = loadBoard(opts.board);
+    if (auto const* problem = std::get_if<std::string>(&loaded)) throw UsageError{*problem};
+    DrawnBoard drawn = std::get<DrawnBoard>(std::move(loaded));
+    Setup s{std::move(drawn.shape), std::move(drawn.drawn)};
+    for (std::string_view arg : opts.fixArgs)
+        s.fixes.push_back(parseFix(arg, s.fixes, s.board));
+    return s;
 }
 
 } // namespace
@@ -155,9 +180,14 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     errno = 0;
     progress = Progress{&err, start, false};
     Options opts;
+    Setup setup;
     try {
         opts = parseArgs(argc, argv);
+        if (!opts.help && !opts.version && opts.mode != Options::Mode::orientations)
+            setup = setUp(opts);
     } catch (UsageError const& e) {
+        // A board read from standard input that Ctrl+C cut short is no mistake.
+        if (interrupted.load(std::memory_order_relaxed)) return finish(out, err, start);
         err << "kavelo-cli: " << e.message << '\n';
         return exitUsage;
     }
@@ -174,47 +204,23 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         return finish(out, err, start);
     }
 
-    auto loaded = loadBoard(opts.board);
-    if (auto const* problem = std::get_if<std::string>(&loaded)) {
-        if (interrupted.load(std::memory_order_relaxed)) return finish(out, err, start);
-        err << "kavelo-cli: " << *problem << '\n';
-        return exitUsage;
-    }
-    const BoardShape board = std::get<BoardShape>(std::move(loaded));
-    std::vector<Fix> fixes;
-    try {
-        for (std::string_view arg : opts.fixArgs)
-            fixes.push_back(parseFix(arg, fixes, board));
-    } catch (UsageError const& e) {
-        err << "kavelo-cli: " << e.message << '\n';
-        return exitUsage;
-    }
-
-    // The picture's file is made before the search, so that a file that
+    // The first page's file is made before the search, so that a file that
     // cannot be written is told at once.
-    std::ofstream svg;
-    const auto svgFailed = [&] {
-        err << "kavelo-cli: cannot write " << quote(*opts.svg) << ": " << std::strerror(errno)
-            << '\n';
-        return exitWriteFailed;
-    };
-    if (opts.svg) {
-        errno = 0;
-        svg.open(std::string(*opts.svg), std::ios::binary | std::ios::trunc);
-        if (!svg) return svgFailed();
-    }
+    WholeFile firstPage;
+    if (opts.svg)
+        if (const int why = firstPage.begin(std::string(*opts.svg)))
+            return cannotWrite(err, std::string(*opts.svg), why);
 
-    Listing listing(out, board, opts);
-    const std::uint64_t found = onSolveCommand(opts, board, fixes)
-                                    ? solveOnWindowBoard(opts, fixes, listing)
-                                    : solveOnAnyBoard(opts, board, fixes, listing, showLive);
-    if (opts.svg) {
-        errno = 0;
-        writeSvg(svg, board, listing.drawn, svgTitle(opts, board, listing.drawn.size()));
-        svg.close();
-        if (!svg) return svgFailed();
-    }
-    return finish(out, err, start, found);
+    Listing listing(out, setup.board, opts, setup.fixes);
+    const Outcome outcome = search(opts, setup.board, setup.fixes, listing, showLive);
+    out.flush();
+    const bool counting = opts.mode == Options::Mode::count;
+    if (opts.svg && (out || outcome.stopped))
+        if (const int status = writePages(opts, setup.board, setup.fixes, listing,
+                                          outcome.stopped, firstPage, err))
+            return status;
+    return counting ? finish(out, err, start, "solutions found so far", outcome.found)
+                    : finish(out, err, start, "solutions written", listing.written());
 }
 
 } // namespace kavelo::cli

@@ -132,16 +132,6 @@ TEST(Cli, FixedPiecesAreKeptAndCounted) {
     EXPECT_EQ(count.out, "0 : complete!\n");
 }
 
-TEST(Cli, EveryPieceFixedCompletesWithNoSolution) {
-    const CliRun r =
-        runCli({"--fix",   "W:1@1,0", "--fix",   "N:2@1,1", "--fix",   "V:2@1,3", "--fix",
-                "T:3@3,0", "--fix",   "Z:1@3,3", "--fix",   "Y:6@4,4", "--fix",   "I:2@4,5",
-                "--fix",   "X@5,1",   "--fix",   "F:4@7,0", "--fix",   "U:4@7,2", "--fix",
-                "P:4@8,4", "--fix",   "L:5@9,0", "--first", "5"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "0 : complete!\n");
-}
-
 TEST(Cli, RefusesBadInput) {
     struct Case {
         std::vector<const char*> args;
@@ -222,10 +212,9 @@ TEST(Cli, EchoedArgumentsStayOnOneShortLine) {
 TEST(Cli, StopsAtTheFirstFailedWrite) {
     FullAfter disk(100); // room for the first solution, not for the second
     std::ostream out(&disk);
-    const CliRun r = runCli({"--first", "1000"}, {.out = &out}); // by the Solve command
+    const CliRun r = runCli({"--first", "1000"}, {.out = &out});
     EXPECT_EQ(r.status, cli::exitWriteFailed);
     EXPECT_EQ(r.err, "kavelo-cli: cannot write the output: No space left on device\n");
-    EXPECT_EQ(answerCount, 2) << "the search went on past the solution it could not print";
     EXPECT_EQ(disk.taken.substr(0, 14), "#1\nWWTTTXFFLL\n");
 
     for (auto args :
@@ -272,7 +261,7 @@ TEST(Cli, CtrlCBetweenSolutionsStopsTheNextSearch) {
     EXPECT_EQ(r.status, cli::exitInterrupted);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(std::regex_match(
-        r.err, std::regex("kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: 0\n")))
+        r.err, std::regex("kavelo-cli: interrupted after [0-9.]+ s; solutions written: 0\n")))
         << r.err;
 }
 
@@ -281,7 +270,10 @@ TEST(Cli, HelpPrintsUsage) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--first N"), std::string::npos);
     EXPECT_NE(r.out.find("--fix L[:O]@C,R"), std::string::npos);
-    EXPECT_NE(r.out.find("the anchor is the\n"), std::string::npos);
+    EXPECT_NE(r.out.find("the anchor is the topmost cell"), std::string::npos);
+    // The ranges of --fix are the board's, not the window board's alone.
+    EXPECT_EQ(r.out.find("1..10"), std::string::npos);
+    EXPECT_NE(r.out.find("columns 1..C and rows 0..R-1"), std::string::npos);
     EXPECT_NE(r.out.find("--orientations"), std::string::npos);
 }
 
@@ -348,8 +340,8 @@ TEST(BoardText, ReadsBoardsAsDrawn) {
     // Windows line end.
     auto parsed = cli::parseBoardText("........\n........\n........\n...##...\r\n"
                                       "...x ...\n........\n........\n........\n");
-    ASSERT_TRUE(std::holds_alternative<BoardShape>(parsed));
-    const BoardShape& square = std::get<BoardShape>(parsed);
+    ASSERT_TRUE(std::holds_alternative<cli::DrawnBoard>(parsed));
+    const BoardShape& square = std::get<cli::DrawnBoard>(parsed).shape;
     const auto named = namedBoard("8x8");
     ASSERT_TRUE(named);
     EXPECT_EQ(square.columns, named->columns);
@@ -362,8 +354,8 @@ TEST(BoardText, ReadsBoardsAsDrawn) {
     // space and empty lines included; the last line needs no line end.
     parsed = cli::parseBoardText("\n  ..........\n  ..........\n  ..........\n  ..........\n"
                                  "  ..........\n  ..........#");
-    ASSERT_TRUE(std::holds_alternative<BoardShape>(parsed));
-    const BoardShape& drawn = std::get<BoardShape>(parsed);
+    ASSERT_TRUE(std::holds_alternative<cli::DrawnBoard>(parsed));
+    const BoardShape& drawn = std::get<cli::DrawnBoard>(parsed).shape;
     EXPECT_EQ(drawn.rows, 7);
     EXPECT_EQ(drawn.columns, 13);
     EXPECT_FALSE(drawn.has(2, 0));
@@ -436,8 +428,8 @@ TEST(Cli, RefusesBadBoards) {
         {{"--format=xml", "--count"}, "the formats are text and json"},
         {{"--format"}, "missing the format"},
         {{"--svg=x.svg", "--count"}, "give --first N"},
-        {{"--distinct", "--orientations"}, "only for --count and --first N"},
-        {{"--format=json", "--orientations=L"}, "only for --count and --first N"},
+        {{"--distinct", "--orientations"}, "takes no other option"},
+        {{"--format=json", "--orientations=L"}, "takes no other option"},
         {{"--distinct=yes", "--count"}, "unknown option"},
         {{"--version=2"}, "unknown option"},
     };

@@ -125,7 +125,10 @@ ctrl_c_every_mode)
     kill -INT $pid
     wait $pid
     status=$?
-    expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+$"
+    case $mode in
+    --count*) expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+$" ;;
+    *) expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions written: [0-9]+$" ;;
+    esac
     [ "$mode" = solve ] && exec 4<&-
     if [ "$mode" = "--first 100000 --format=json" ]; then
       python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert not d["complete"]' "$tmp/out" ||

@@ -14,7 +14,7 @@ command -v clang++ >/dev/null || {
 mkdir -p "$out/$target-corpus"
 bin=$out/$target
 case $target in
-board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp") ;;
+board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp" "$src/core/catalog.cpp") ;;
 *) sources=("$src"/core/*.cpp "$src"/cli/{arguments,boards,output,run,shown,terminal}.cpp) ;;
 esac
 if [ ! -x "$bin" ] ||
