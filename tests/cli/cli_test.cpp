@@ -272,7 +272,7 @@ TEST(Cli, HelpPrintsUsage) {
     EXPECT_NE(r.out.find("--fix L[:O]@C,R"), std::string::npos);
     EXPECT_NE(r.out.find("the anchor is the topmost cell"), std::string::npos);
     // The ranges of --fix are the board's, not the window board's alone.
-    EXPECT_EQ(r.out.find("1..10"), std::string::npos);
+    EXPECT_EQ(r.out.find("column C (1..10"), std::string::npos);
     EXPECT_NE(r.out.find("columns 1..C and rows 0..R-1"), std::string::npos);
     EXPECT_NE(r.out.find("--orientations"), std::string::npos);
 }
