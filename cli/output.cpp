@@ -348,17 +348,16 @@ void printOrientations(std::ostream& out, std::int16_t only) {
 
 std::string svgTitle(Options const& o, BoardShape const& board, std::uint64_t listed,
                      bool stopped) {
+    std::string what = namedBoard(o.board) ? "the " + std::to_string(board.rows) + " \u00d7 " +
+                                                 std::to_string(board.columns) + " board"
+                                           : "the board " + quote(o.board);
+    if (stopped && listed == 0) return "The search was stopped before it found a tiling of " + what;
     std::string s = listed == 0   ? "No tiling"
                     : listed == 1 ? "The first tiling"
                                   : "The first " + std::to_string(listed) + " tilings";
     if (o.distinct) s += listed == 1 ? " of its kind" : ", one of each kind,";
-    if (namedBoard(o.board))
-        s += " of the " + std::to_string(board.rows) + " \u00d7 " + std::to_string(board.columns) +
-             " board";
-    else
-        s += " of the board " + quote(o.board);
-    if (stopped) s += listed == 0 ? ": the search was stopped before it found one"
-                                  : ", found before the search was stopped";
+    s += " of " + what;
+    if (stopped) s += ", found before the search was stopped";
     return s;
 }
 

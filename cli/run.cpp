@@ -44,7 +44,10 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
     for (Fix const& f : fixes)
         query.fixed.push_back(
             Placed{f.piece, static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row});
-    if (interrupted.load(std::memory_order_relaxed)) return {0, true};
+    if (interrupted.load(std::memory_order_relaxed)) {
+        listing.end(0, false, true);
+        return {0, true};
+    }
 
     std::atomic<std::uint64_t> found{0};
     if (opts.mode == Options::Mode::count) {
