@@ -94,7 +94,8 @@ std::string fixCheck(BoardShape const& board, Fix const& fix, std::vector<Fix> c
     if (col < 0 || col >= board.columns || row < 0 || row >= board.rows)
         return "the cell is off the board (columns 1 to " + std::to_string(board.columns) +
                ", rows 0 to " + std::to_string(board.rows - 1) + ")";
-    const auto cells = cellsOf(static_cast<std::int16_t>(orientBase[fix.piece] + fix.orient), col, row);
+    const auto cells =
+        cellsOf(static_cast<std::int16_t>(orientBase[fix.piece] + fix.orient), col, row);
     for (CellAt c : cells)
         if (!board.has(c.col, c.row)) return "the piece would stick out of the board";
     for (Fix const& f : earlier)
@@ -102,12 +103,12 @@ std::string fixCheck(BoardShape const& board, Fix const& fix, std::vector<Fix> c
              cellsOf(static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row))
             for (CellAt c : cells)
                 if (c.col == e.col && c.row == e.row)
-                    return f.line == 0 ? "the piece would overlap another fixed piece"
-                                       : std::string("the piece would overlap piece ") +
-                                             pieceLetter[f.piece] +
-                                             " drawn in the board file at line " +
-                                             std::to_string(f.line) + ", column " +
-                                             std::to_string(f.column);
+                    return f.line == 0
+                               ? "the piece would overlap another fixed piece"
+                               : std::string("the piece would overlap piece ") +
+                                     pieceLetter[f.piece] + " drawn in the board file at line " +
+                                     std::to_string(f.line) + ", column " +
+                                     std::to_string(f.column);
     return "";
 }
 
@@ -128,10 +129,10 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
     for (Fix const& f : earlier)
         if (f.piece == p)
             throw bad(std::string("piece ") + pieceLetter[p] +
-                      (f.line == 0 ? " is already fixed"
-                                   : " is already drawn in the board file at line " +
-                                         std::to_string(f.line) + ", column " +
-                                         std::to_string(f.column)));
+                      (f.line == 0
+                           ? " is already fixed"
+                           : " is already drawn in the board file at line " +
+                                 std::to_string(f.line) + ", column " + std::to_string(f.column)));
 
     int orient = 1;
     if (head.size() > 1) {

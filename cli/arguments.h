@@ -17,7 +17,6 @@ namespace kavelo::cli {
 // The text --help prints.
 extern const char* const usageText;
 
-
 struct Options {
     enum class Mode { none, count, first, orientations } mode = Mode::none;
     long long firstN = 0;

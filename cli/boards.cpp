@@ -43,9 +43,8 @@ std::int16_t orientationOf(std::int16_t p, std::vector<CellAt> const& cells) {
     for (std::int16_t o = 1; o <= orientCount[p]; ++o) {
         bool same = true;
         for (CellAt c : cellsOf(orientBase[p] + o, cells[0].col, cells[0].row))
-            same = same && std::any_of(cells.begin(), cells.end(), [&](CellAt d) {
-                       return c.col == d.col && c.row == d.row;
-                   });
+            same = same && std::any_of(cells.begin(), cells.end(),
+                                       [&](CellAt d) { return c.col == d.col && c.row == d.row; });
         if (same) return o;
     }
     return 0;
@@ -140,8 +139,10 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
         const auto orient = orientationOf(p, mine);
         if (orient == 0)
             return BoardError{"the " + std::to_string(mine.size()) + " letters '" + letter +
-                                  "' do not form piece " + letter + " (its five cells in one of "
-                                  "its orientations; see --orientations=" + letter + ")",
+                                  "' do not form piece " + letter +
+                                  " (its five cells in one of "
+                                  "its orientations; see --orientations=" +
+                                  letter + ")",
                               first.row + 1, first.col + 1};
         out.drawn.push_back(Fix{p, orient, static_cast<std::int16_t>(mine[0].col),
                                 static_cast<std::int16_t>(mine[0].row), first.row + 1,

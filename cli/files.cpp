@@ -64,8 +64,8 @@ int WholeFile::commit() {
 }
 
 WholeFile::WholeFile(WholeFile&& other) noexcept
-    : targetName(std::move(other.targetName)), partName(std::move(other.partName)),
-      fd(other.fd), committed(other.committed) {
+    : targetName(std::move(other.targetName)), partName(std::move(other.partName)), fd(other.fd),
+      committed(other.committed) {
     other.fd = -1;
     other.partName.clear();
 }

@@ -2,8 +2,8 @@
 #include "cli/output.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -239,9 +239,9 @@ std::string svgPage(BoardShape const& board, std::vector<Tiling> const& tilings,
                     "stroke=\"#000000\" stroke-width=\"0.35\"/></pattern></defs>\n"
                     "<rect width=\"210\" height=\"297\" fill=\"#ffffff\"/>\n";
     for (std::size_t line = 0; line < title.size(); ++line)
-        s += "<text x=\"" + mm(margin) + "\" y=\"" + mm(margin + 5 + 6.5 * static_cast<double>(line)) +
-             "\" font-size=\"" + (line == 0 ? "5.5" : "4") + "\">" + escapeXml(title[line]) +
-             "</text>\n";
+        s += "<text x=\"" + mm(margin) + "\" y=\"" +
+             mm(margin + 5 + 6.5 * static_cast<double>(line)) + "\" font-size=\"" +
+             (line == 0 ? "5.5" : "4") + "\">" + escapeXml(title[line]) + "</text>\n";
 
     for (std::size_t i = from; i < to; ++i) {
         const std::size_t k = i - from;
@@ -269,8 +269,7 @@ std::string svgPage(BoardShape const& board, std::vector<Tiling> const& tilings,
             s += std::string("<path fill=\"") + pieceColour[p] + "\" d=\"" + d + "\"/>\n";
             if ((fixedPieces >> p & 1) != 0) hatched += d;
         }
-        if (!hatched.empty())
-            s += "<path fill=\"url(#fixed)\" d=\"" + hatched + "\"/>\n";
+        if (!hatched.empty()) s += "<path fill=\"url(#fixed)\" d=\"" + hatched + "\"/>\n";
         // The edges between two pieces, and between the board and the outside.
         std::string d;
         for (int row = -1; row < crop.rows; ++row)

@@ -42,8 +42,8 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
     query.interrupt = &interrupted;
     query.threads = opts.threads;
     for (Fix const& f : fixes)
-        query.fixed.push_back(
-            Placed{f.piece, static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row});
+        query.fixed.push_back(Placed{
+            f.piece, static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row});
     if (interrupted.load(std::memory_order_relaxed)) {
         listing.end(0, false, true);
         return {0, true};
@@ -70,8 +70,8 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
     // A write that Ctrl+C cut short stops the search too.
     const bool stopped = r.end == TilingEnd::interrupted || interrupted.load();
     if (r.end != TilingEnd::stopped || stopped)
-        listing.end(r.count,
-                    r.end == TilingEnd::complete && !stopped && r.count < query.limit, stopped);
+        listing.end(r.count, r.end == TilingEnd::complete && !stopped && r.count < query.limit,
+                    stopped);
     return {r.count, stopped};
 }
 
@@ -219,8 +219,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     out.flush();
     const bool counting = opts.mode == Options::Mode::count;
     if (opts.svg && (out || outcome.stopped))
-        if (const int status = writePages(opts, setup.board, setup.fixes, listing,
-                                          outcome.stopped, firstPage, err))
+        if (const int status = writePages(opts, setup.board, setup.fixes, listing, outcome.stopped,
+                                          firstPage, err))
             return status;
     return counting ? finish(out, err, start, "solutions found so far", outcome.found)
                     : finish(out, err, start, "solutions written", listing.written());

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/boards.h"
 #include "cli/arguments.h"
+#include "cli/boards.h"
 #include "cli/cli.h"
 #include "core/catalog.h"
 #include "core/search.h"
@@ -603,7 +603,8 @@ TEST(Cli, RefusesConflictingAndRepeatedOptions) {
         {{"--count", "--distinct", "--distinct"}, "--distinct is given twice"},
         {{"--count", "--threads=1", "--threads=1"}, "--threads is given twice"},
         {{"--count", "--count"}, "--count is given twice"},
-        {{"--fix", "X@5,-1", "--count"}, "the cell is off the board (columns 1 to 10, rows 0 to 5)"},
+        {{"--fix", "X@5,-1", "--count"},
+         "the cell is off the board (columns 1 to 10, rows 0 to 5)"},
         {{"--fix", "X@-3,2", "--count"}, "off the board"},
         {{"--threads=0", "--count"}, "N must be a whole number from 1 to"},
         {{"--threads", "--count"}, "N must be a whole number from 1 to"},
@@ -660,7 +661,8 @@ TEST(Cli, PicturesOnPagesPeopleCanPrint) {
         EXPECT_EQ(page.substr(page.size() - 7), "</svg>\n") << entry.path();
         for (double size : fontSizes(page))
             EXPECT_GE(size, 2.7) << entry.path();
-        for (std::size_t at = page.find(">#"); at != std::string::npos; at = page.find(">#", at + 1))
+        for (std::size_t at = page.find(">#"); at != std::string::npos;
+             at = page.find(">#", at + 1))
             ++boards;
     }
     const std::size_t perPage = (9356 + pages - 1) / pages;
@@ -694,15 +696,16 @@ TEST(Cli, PicturesOnPagesPeopleCanPrint) {
 TEST(Cli, FixedPiecesMarked) {
     const std::string page = ::testing::TempDir() + "/kavelo-fixed.svg";
     const std::string svg = "--svg=" + page;
-    const CliRun r =
-        runCli({"--fix", "X@2,1", "--fix", "L:5@9,0", "--first", "2", "--format=json", svg.c_str()});
+    const CliRun r = runCli(
+        {"--fix", "X@2,1", "--fix", "L:5@9,0", "--first", "2", "--format=json", svg.c_str()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"fixed\": [{\"letter\": \"X\", \"orientation\": 1, \"anchor\": [2, 1]}, "
                          "{\"letter\": \"L\", \"orientation\": 5, \"anchor\": [9, 0]}],"),
               std::string::npos)
         << r.out;
-    const std::regex piece("\"letter\": \"(.)\", \"orientation\": [0-9]+, \"anchor\": \\[[0-9, ]+\\], "
-                           "\"cells\": [^}]*\"fixed\": (true|false)\\}");
+    const std::regex piece(
+        "\"letter\": \"(.)\", \"orientation\": [0-9]+, \"anchor\": \\[[0-9, ]+\\], "
+        "\"cells\": [^}]*\"fixed\": (true|false)\\}");
     int pieces = 0;
     for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), piece);
          it != std::sregex_iterator(); ++it, ++pieces)
@@ -729,8 +732,9 @@ TEST(Cli, PageOfAStoppedSearchSaysSo) {
     EXPECT_EQ(r.status, cli::exitInterrupted);
     const std::string picture = fileText(page);
     EXPECT_EQ(picture.find("No tiling of"), std::string::npos) << picture;
-    EXPECT_NE(picture.find("The search was stopped before it found a tiling of the 6 \u00d7 10 board"),
-              std::string::npos)
+    EXPECT_NE(
+        picture.find("The search was stopped before it found a tiling of the 6 \u00d7 10 board"),
+        std::string::npos)
         << picture;
     EXPECT_EQ(picture.substr(picture.size() - 7), "</svg>\n");
     EXPECT_NE(r.out.find("\"complete\": false,\n  \"stopped\": true\n}\n"), std::string::npos)
