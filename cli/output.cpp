@@ -234,9 +234,9 @@ std::string svgPage(BoardShape const& board, std::vector<Tiling> const& tilings,
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
                     "viewBox=\"0 0 210 297\" font-family=\"sans-serif\">\n"
-                    "<defs><pattern id=\"fixed\" patternUnits=\"userSpaceOnUse\" width=\"1.5\" "
-                    "height=\"1.5\" patternTransform=\"rotate(45)\"><path d=\"M0 0v1.5\" "
-                    "stroke=\"#000000\" stroke-width=\"0.35\"/></pattern></defs>\n"
+                    "<defs><pattern id=\"fixed\" patternUnits=\"userSpaceOnUse\" width=\"0.3\" "
+                    "height=\"0.3\" patternTransform=\"rotate(45)\"><path d=\"M0 0v0.3\" "
+                    "stroke=\"#000000\" stroke-width=\"0.08\"/></pattern></defs>\n"
                     "<rect width=\"210\" height=\"297\" fill=\"#ffffff\"/>\n";
     for (std::size_t line = 0; line < title.size(); ++line)
         s += "<text x=\"" + mm(margin) + "\" y=\"" +
