@@ -8,8 +8,6 @@
 #include "cli/boards.h"
 #include "cli/shown.h"
 #include "core/catalog.h"
-#include "core/fixing.h"
-#include "core/search.h"
 #include "core/tiling.h"
 
 namespace kavelo::cli {

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "core/solve.h"
 
 #include <signal.h>
 
@@ -23,10 +22,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 void clearProgress() {
     if (progress.shown) *progress.err << "\r\033[K" << std::flush;
     progress.shown = false;
-}
-
-void obeyInterrupt() {
-    if (interrupted.load(std::memory_order_relaxed)) breakCommand();
 }
 
 ProgressThread::ProgressThread(std::atomic<std::uint64_t> const& found) : count(found) {

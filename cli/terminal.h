@@ -27,9 +27,6 @@ double secondsSince(std::chrono::steady_clock::time_point start);
 // Takes the progress line off the screen, if it is on it.
 void clearProgress();
 
-// The search's pump: turns a Ctrl+C into the core's break request.
-void obeyInterrupt();
-
 // Live progress on a terminal while the tiling engine counts, from a thread
 // of its own: once soon after the start, then a few times a second.
 class ProgressThread {
