@@ -123,7 +123,7 @@ int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> co
 // when out refused a write or a Ctrl+C cut the run short. `tilings` says
 // what the line after Ctrl+C counts.
 int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start,
-           std::string_view tilings = "", std::uint64_t count = 0) {
+           std::string_view tilings = "solutions found so far", std::uint64_t count = 0) {
     out.flush();
     int why = errno;
     if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()); fd && fd->error() != 0)
