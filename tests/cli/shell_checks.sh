@@ -286,14 +286,18 @@ svg_ctrl_c)
   status=$?
   expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions (written|found so far): [0-9]+$"
   written=$(grep -Eo '[0-9]+$' "$tmp/err")
+  # Every page whole, each saying the search was stopped, all holding the
+  # tilings written.
   python3 -c '
-import sys, xml.etree.ElementTree as ET
-page = ET.parse(sys.argv[1]).getroot()
-texts = [t.text for t in page.iter("{http://www.w3.org/2000/svg}text")]
-assert "found before the search was stopped" in texts[0] or "stopped before it found" in texts[0], texts[0]
-boards = [t for t in texts if t.startswith("#")]
-assert len(boards) == int(sys.argv[2]) > 0, (len(boards), sys.argv[2])
-' "$tmp/page.svg" "$written" || fail "the page after Ctrl+C: $(head -c 600 "$tmp/page.svg")"
+import glob, sys, xml.etree.ElementTree as ET
+boards = 0
+for name in [sys.argv[1]] + glob.glob(sys.argv[1][:-4] + "-*.svg"):
+    page = ET.parse(name).getroot()
+    texts = [t.text for t in page.iter("{http://www.w3.org/2000/svg}text")]
+    assert "found before the search was stopped" in texts[0], texts[0]
+    boards += len([t for t in texts if t.startswith("#")])
+assert boards == int(sys.argv[2]) > 0, (boards, sys.argv[2])
+' "$tmp/page.svg" "$written" || fail "the pages after Ctrl+C: $(head -c 600 "$tmp/page.svg")"
   [ -z "$(find "$tmp" -name '.page.svg.part-*')" ] || fail "a part of a page left behind"
   ;;
 ctrl_c_blocked_reader)
