@@ -112,7 +112,8 @@ template <bool quiet> void expand(Node& n, int slot, OrientSet fits) {
         o = firstOf(f);
         const Cells covered = n.covered | shapeAt(o, n.bit);
         next = firstEmpty(covered);
-        const OrientSet g = fitting(next, covered) & n.free & ofOtherPieces[static_cast<std::size_t>(o)];
+        const OrientSet g =
+            fitting(next, covered) & n.free & ofOtherPieces[static_cast<std::size_t>(o)];
         n.nextCell[o] = cellOfBit[static_cast<std::size_t>(next)];
         n.nextFits[o] = g;
         if constexpr (quiet) live |= OrientSet{g != 0} << o;

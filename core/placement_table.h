@@ -142,8 +142,7 @@ constexpr PlacementTable makePlacementTable(int size, CellSet toFill, CellAt cel
 // The table of a box of columns x rows cells (at most 64) numbered column by
 // column, top to bottom: cell col * rows + row. toFill(col, row) says which
 // are cells to fill.
-template <class ToFill>
-constexpr PlacementTable columnTable(int columns, int rows, ToFill toFill) {
+template <class ToFill> constexpr PlacementTable columnTable(int columns, int rows, ToFill toFill) {
     CellSet fill = 0;
     for (int col = 0; col < columns; ++col)
         for (int row = 0; row < rows; ++row)
