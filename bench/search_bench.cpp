@@ -19,7 +19,7 @@
 #include "cli/cli.h"
 #include "core/catalog.h"
 #include "core/hooks.h"
-#include "core/plain_tiling.h"
+#include "tests/yardsticks/plain_tiling.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/tiling.h"

@@ -3,6 +3,7 @@
 // small operations on it. Plain data and integer work; no window here.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace kavelo {
@@ -123,6 +124,21 @@ struct Step {
 constexpr Step stepOf(int offset) {
     const int dcol = (offset + 3) / 8;
     return {dcol, offset - dcol * 8};
+}
+
+// The five cells orientation orient covers with its anchor on (col, row),
+// the anchor first: columns and rows counted as the caller counts them.
+struct CellAt {
+    int col;
+    int row;
+};
+constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row) {
+    std::array<CellAt, 5> cells{CellAt{col, row}};
+    for (int j = 0; j < 4; ++j) {
+        const Step step = stepOf(orientOffsets[orient][j]);
+        cells[static_cast<std::size_t>(j) + 1] = CellAt{col + step.dcol, row + step.drow};
+    }
+    return cells;
 }
 
 inline constexpr char pieceLetter[pieceCount + 1] = {'.', 'X', 'W', 'T', 'Z', 'N', 'F',

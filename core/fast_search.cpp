@@ -5,9 +5,9 @@
 #include <bit>
 
 #include "hooks.h"
-#include "placement_table.h"
 #include "search.h"
 #include "settings.h"
+#include "window_table.h"
 
 namespace kavelo {
 namespace {
@@ -17,15 +17,13 @@ namespace {
 // first empty cell is the lowest clear bit.
 using Cells = CellSet;
 
-constexpr PlacementTable windowTable = columnTable(10, 6, [](int, int) { return true; });
 constexpr int playingCells = 60;
 // The farthest cell of any orientation lies 24 bits after its anchor, so the
 // fit test of a node looks at three bytes of the board after the anchor.
 static_assert(windowTable.bytes == 3);
 
 constexpr int bitOf(int cell) {
-    return (colOf(static_cast<std::int16_t>(cell)) - 1) * 6 +
-           rowOf(static_cast<std::int16_t>(cell));
+    return windowBit(cell);
 }
 
 // The orientations after o in catalogue order.

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/plain_tiling.h"
+#include "tests/yardsticks/plain_tiling.h"
+#include "core/symmetry.h"
 #include "core/tiling.h"
+#include "tests/yardsticks/symmetry_oracle.h"
 #include "puzzle_fixture.h"
 
 namespace kavelo {
