@@ -15,10 +15,10 @@
 #include "cli/output.h"
 #include "core/catalog.h"
 #include "core/hooks.h"
-#include "tests/yardsticks/plain_tiling.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/tiling.h"
+#include "tests/yardsticks/plain_tiling.h"
 
 namespace {
 

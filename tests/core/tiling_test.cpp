@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/yardsticks/plain_tiling.h"
 #include "core/symmetry.h"
 #include "core/tiling.h"
-#include "tests/yardsticks/symmetry_oracle.h"
 #include "puzzle_fixture.h"
+#include "tests/yardsticks/plain_tiling.h"
+#include "tests/yardsticks/symmetry_oracle.h"
 
 namespace kavelo {
 namespace {
