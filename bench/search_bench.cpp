@@ -33,7 +33,7 @@ void startFromEmptyBoard() {
     setDefaultSettings();
     pauseOn = false;
     for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+        pieces[p] = TPieceRec{.orient = PieceOrient{1}, .numOrient = orientCount[p]};
     resetPuzzle();
 }
 

@@ -37,7 +37,7 @@ std::uint64_t windowPlain(bool list, const BoardShape& b) {
     setDefaultSettings();
     pauseOn = true;
     for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+        pieces[p] = TPieceRec{.orient = PieceOrient{1}, .numOrient = orientCount[p]};
     resetPuzzle();
     std::uint64_t n = 0;
     while (plainSearchNext() == stFound) {

@@ -153,8 +153,8 @@ Placed parseFix(std::string_view arg, std::vector<Placed> const& earlier, BoardS
     if (*col < 1 || *col > board.columns || *row >= board.rows)
         throw bad("the cell is off the board (columns 1 to " + std::to_string(board.columns) +
                   ", rows 0 to " + std::to_string(board.rows - 1) + ")");
-    const Placed fix{p, static_cast<std::int16_t>(orientBase[p] + orient),
-                     static_cast<std::int16_t>(*col - 1), static_cast<std::int16_t>(*row)};
+    const Placed fix{p, globalOrient(p, PieceOrient(orient)), static_cast<std::int16_t>(*col - 1),
+                     static_cast<std::int16_t>(*row)};
     const Fit fit = fixingFit(board, earlier, fix);
     if (fit == Fit::offBoard) throw bad("the piece would stick out of the board");
     if (fit == Fit::overlaps) throw bad("the piece would overlap another fixed piece");
@@ -424,9 +424,9 @@ std::uint64_t solveOnWindowBoard(Options const& opts, std::vector<Placed> const&
     initSolver();
     setDefaultSettings();
     for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+        pieces[p] = TPieceRec{.orient = PieceOrient{1}, .numOrient = orientCount[p]};
     for (Placed const& f : fixes) {
-        pieces[f.piece].orient = static_cast<std::int16_t>(f.orient - orientBase[f.piece]);
+        pieces[f.piece].orient = pieceOrientOf(f.orient);
         pieces[f.piece].cell = cellOf(f.col + 1, f.row);
         pieces[f.piece].placed = true;
     }

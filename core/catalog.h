@@ -151,8 +151,23 @@ extern std::int16_t targetCell;
 extern std::int16_t curOrient; // 1..63; the search also keeps 0 here ("nothing tried yet")
 extern std::int16_t curPiece;
 
+// An orientation within a piece, 1..orientCount[p]: what a piece record
+// keeps and a double-click turns through. A global orientation, the
+// catalogue's own number 1..63 (orientOffsets, pieceOfOrient, the search's
+// stacks), is a plain number; the two are different types, so one is never
+// passed for the other without saying which piece it belongs to.
+enum class PieceOrient : std::int16_t {};
+
+// The global orientation of piece p's orientation o, and back.
+constexpr std::int16_t globalOrient(std::int16_t p, PieceOrient o) {
+    return static_cast<std::int16_t>(orientBase[p] + static_cast<std::int16_t>(o));
+}
+constexpr PieceOrient pieceOrientOf(int global) {
+    return PieceOrient(global - orientBase[pieceOfOrient[global]]);
+}
+
 struct TPieceRec {
-    std::int16_t orient = 0;    // orientation within the piece, 1..numOrient
+    PieceOrient orient{};       // orientation within the piece, 1..numOrient
     std::int16_t numOrient = 0; // constant, orientCount[p]
     std::int16_t cell = 0;      // anchor cell when laid on the grid, 0 until then
     std::int32_t x = 0;         // pixel origin of the anchor cell on the drawing surface

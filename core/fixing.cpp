@@ -14,7 +14,7 @@ Fit fixingFit(const BoardShape& shape, const std::vector<Placed>& lying, const P
     return fixingFit(l.table, covered, l.bitOf(put.col, put.row), put.orient);
 }
 
-Fit fixingFit(const std::int16_t* cells, std::int16_t p, std::int16_t orient, std::int16_t anchor) {
+Fit fixingFit(const std::int16_t* cells, std::int16_t p, PieceOrient orient, std::int16_t anchor) {
     CellSet covered = 0;
     for (int col = 1; col <= 10; ++col)
         for (int row = 0; row <= 5; ++row)
@@ -23,7 +23,7 @@ Fit fixingFit(const std::int16_t* cells, std::int16_t p, std::int16_t orient, st
     const int b = anchor >= 0 && anchor < boardCells && isPlayingCell(colOf(anchor), rowOf(anchor))
                       ? windowBit(anchor)
                       : -1;
-    return fixingFit(windowTable, covered, b, orientBase[p] + orient);
+    return fixingFit(windowTable, covered, b, globalOrient(p, orient));
 }
 
 } // namespace kavelo

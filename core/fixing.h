@@ -41,6 +41,6 @@ Fit fixingFit(const BoardShape& shape, const std::vector<Placed>& lying, const P
 // On the window's board: piece p in its orientation orient (1..orientCount[p])
 // with its anchor on cell anchor of cells (the board, or an array laid out
 // like it; any index of the array). A cell that is not empty is taken.
-Fit fixingFit(const std::int16_t* cells, std::int16_t p, std::int16_t orient, std::int16_t anchor);
+Fit fixingFit(const std::int16_t* cells, std::int16_t p, PieceOrient orient, std::int16_t anchor);
 
 } // namespace kavelo

@@ -62,10 +62,10 @@ Layout layoutOf(const BoardShape& shape) {
             const int o = std::countr_zero(s);
             l.idAt[static_cast<std::size_t>(b * 64 + o)] =
                 static_cast<std::int16_t>(l.placements.size());
+            const Placed is{pieceOfOrient[o], static_cast<std::int16_t>(o),
+                            static_cast<std::int16_t>(a.col), static_cast<std::int16_t>(a.row)};
             l.placements.push_back(
-                {l.table.at[static_cast<std::size_t>(b)][static_cast<std::size_t>(o)],
-                 pieceOfOrient[o], static_cast<std::int16_t>(o), static_cast<std::int16_t>(a.col),
-                 static_cast<std::int16_t>(a.row), b});
+                {is, l.table.at[static_cast<std::size_t>(b)][static_cast<std::size_t>(o)], b});
         }
     }
     for (int b = size; b <= 64; ++b)
@@ -179,10 +179,7 @@ bool firstOfClass(const Layout& l, const Slots& s, int n) {
 Tiling tilingOf(const Problem& p, const Slots& s) {
     Tiling t{};
     std::size_t i = 0;
-    const auto put = [&](int id) {
-        const Placement& pl = p.layout.at(id);
-        t[i++] = {pl.piece, pl.orient, pl.col, pl.row};
-    };
+    const auto put = [&](int id) { t[i++] = p.layout.at(id); };
     for (int id : p.fixedIds)
         put(id);
     for (int k = 0; k < p.free; ++k)

@@ -14,10 +14,9 @@
 
 namespace kavelo {
 
-// One orientation with its anchor on one cell, lying wholly on the board.
-struct Placement {
+// A placed piece lying wholly on the board, with the cells it covers.
+struct Placement : Placed {
     CellSet cells;
-    std::int16_t piece, orient, col, row;
     int anchor; // the anchor's number: the lowest of cells
 };
 

@@ -118,8 +118,8 @@ TEST_F(Puzzle, FixedPiecesComeFirstAsTheWindowLaysThem) {
         testing::resetPuzzleWorld();
         TilingQuery q = boardNamed("6x10");
         for (auto it = fixes.rbegin(); it != fixes.rend(); ++it) {
-            fixPiece(it->piece, it->orient, cellOf(it->col, it->row));
-            const auto global = static_cast<std::int16_t>(orientBase[it->piece] + it->orient);
+            fixPiece(it->piece, PieceOrient(it->orient), cellOf(it->col, it->row));
+            const std::int16_t global = globalOrient(it->piece, PieceOrient(it->orient));
             q.fixed.push_back({it->piece, global, static_cast<std::int16_t>(it->col - 1), it->row});
         }
         const std::vector<Tiling> window = windowTilings(plainSearchNext, 100000);
