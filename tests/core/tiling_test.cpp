@@ -9,6 +9,7 @@
 #include "core/symmetry.h"
 #include "core/tiling.h"
 #include "puzzle_fixture.h"
+#include "tests/yardsticks/classic_counts.h"
 #include "tests/yardsticks/plain_tiling.h"
 #include "tests/yardsticks/symmetry_oracle.h"
 
@@ -55,15 +56,6 @@ TilingQuery boardNamed(const char* name) {
     return queryOn(*namedBoard(name));
 }
 
-// The tiling the window's search holds after a solution.
-Tiling windowTiling() {
-    Tiling t{};
-    for (int s = 1; s <= pieceCount; ++s)
-        t[static_cast<std::size_t>(s - 1)] = {pieceOfOrient[orientStack[s]], orientStack[s],
-                                              static_cast<std::int16_t>(colOf(cellStack[s]) - 1),
-                                              static_cast<std::int16_t>(rowOf(cellStack[s]))};
-    return t;
-}
 
 // The window's search with Pause on, one tiling per step.
 std::vector<Tiling> windowTilings(SolveState (*next)(), std::size_t most) {
@@ -73,7 +65,7 @@ std::vector<Tiling> windowTilings(SolveState (*next)(), std::size_t most) {
     resetPuzzle();
     std::vector<Tiling> out;
     while (out.size() < most && next() == stFound)
-        out.push_back(windowTiling());
+        out.push_back(tilingOfSearch());
     return out;
 }
 
@@ -130,17 +122,7 @@ TEST_F(Puzzle, FixedPiecesComeFirstAsTheWindowLaysThem) {
 }
 
 TEST(Tiling, ClassicBoardsCountAsTheTableSays) {
-    struct Row {
-        const char* board;
-        std::uint64_t distinct, all;
-        std::size_t symmetries;
-    };
-    const Row table[] = {{"6x10", 2339, 9356, 4},
-                         {"5x12", 1010, 4040, 4},
-                         {"4x15", 368, 1472, 4},
-                         {"3x20", 2, 8, 4},
-                         {"8x8", 65, 520, 8}};
-    for (const Row& row : table) {
+    for (const ClassicCount& row : classicCounts) {
         const TilingQuery q = boardNamed(row.board);
         EXPECT_EQ(boardSymmetries(q.board).size(), row.symmetries) << row.board;
         for (TilingEngine e : engines) {
