@@ -56,7 +56,6 @@ TilingQuery boardNamed(const char* name) {
     return queryOn(*namedBoard(name));
 }
 
-
 // The window's search with Pause on, one tiling per step.
 std::vector<Tiling> windowTilings(SolveState (*next)(), std::size_t most) {
     setDefaultSettings();
