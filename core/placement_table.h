@@ -149,8 +149,8 @@ template <class ToFill> constexpr PlacementTable columnTable(int columns, int ro
         for (int row = 0; row < rows; ++row)
             if (toFill(col, row)) fill |= CellSet{1} << (col * rows + row);
     return makePlacementTable(columns * rows, fill, [&](int b, int o, int j) {
-        const CellAt c = cellsOf(o, b / rows, b % rows)[static_cast<std::size_t>(j)];
-        const int col = c.col, row = c.row;
+        const Step d = j == 0 ? Step{0, 0} : stepOf(orientOffsets[o][j - 1]);
+        const int col = b / rows + d.dcol, row = b % rows + d.drow;
         return col < columns && row >= 0 && row < rows ? col * rows + row : -1;
     });
 }
