@@ -89,10 +89,10 @@ struct PlacementTable {
 };
 
 // The table of size cells, those in toFill the cells to fill, where
-// cellAt(b, o, j) is the number of the j-th cell (0..4, 0 the anchor) of
-// orientation o anchored on cell b, or -1 where there is none.
-template <class CellAt>
-constexpr PlacementTable makePlacementTable(int size, CellSet toFill, CellAt cellAt) {
+// cellsAt(b, o) gives the numbers of the five cells (the anchor first) of
+// orientation o anchored on cell b, -1 for a cell that has none.
+template <class CellsAt>
+constexpr PlacementTable makePlacementTable(int size, CellSet toFill, CellsAt cellsAt) {
     PlacementTable t{};
     t.size = size;
     const CellSet numbered = size >= maxTableCells ? ~CellSet{0} : (CellSet{1} << size) - 1;
@@ -102,8 +102,7 @@ constexpr PlacementTable makePlacementTable(int size, CellSet toFill, CellAt cel
     for (int b = 0; b < size; ++b)
         for (int o = 1; o <= orientTotal; ++o) {
             CellSet m = 0;
-            for (int j = 0; j < 5; ++j) {
-                const int c = cellAt(b, o, j);
+            for (const int c : cellsAt(b, o)) {
                 if (c < 0 || (t.walls >> c & 1) != 0) {
                     m = 0;
                     break;
@@ -148,10 +147,14 @@ template <class ToFill> constexpr PlacementTable columnTable(int columns, int ro
     for (int col = 0; col < columns; ++col)
         for (int row = 0; row < rows; ++row)
             if (toFill(col, row)) fill |= CellSet{1} << (col * rows + row);
-    return makePlacementTable(columns * rows, fill, [&](int b, int o, int j) {
-        const Step d = j == 0 ? Step{0, 0} : stepOf(orientOffsets[o][j - 1]);
-        const int col = b / rows + d.dcol, row = b % rows + d.drow;
-        return col < columns && row >= 0 && row < rows ? col * rows + row : -1;
+    return makePlacementTable(columns * rows, fill, [&](int b, int o) {
+        std::array<int, 5> at{b, 0, 0, 0, 0};
+        for (std::size_t j = 1; j < 5; ++j) {
+            const Step d = stepOf(orientOffsets[o][j - 1]);
+            const int col = b / rows + d.dcol, row = b % rows + d.drow;
+            at[j] = col < columns && row >= 0 && row < rows ? col * rows + row : -1;
+        }
+        return at;
     });
 }
 

@@ -49,10 +49,13 @@ Layout layoutOf(const BoardShape& shape) {
         if (l.bitOf(cellOf[static_cast<std::size_t>(b)].col,
                     cellOf[static_cast<std::size_t>(b)].row) >= 0)
             toFill |= CellSet{1} << b;
-    l.table = makePlacementTable(size, toFill, [&](int b, int o, int j) {
+    l.table = makePlacementTable(size, toFill, [&](int b, int o) {
         const CellAt a = cellOf[static_cast<std::size_t>(b)];
-        const CellAt c = cellsOf(o, a.col, a.row)[static_cast<std::size_t>(j)];
-        return l.bitOf(c.col, c.row);
+        std::array<int, 5> at{};
+        std::size_t j = 0;
+        for (const CellAt c : cellsOf(o, a.col, a.row))
+            at[j++] = l.bitOf(c.col, c.row);
+        return at;
     });
     l.idAt.assign(64 * 64, -1);
     for (int b = 0; b < size; ++b) {

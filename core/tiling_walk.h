@@ -54,14 +54,15 @@ class Poller {
 // placement at a time), and for each placement what fits at the cell after
 // it, so that a placement after which nothing fits is never made; on a boxed
 // layout (Prune) neither is one that cuts off an empty cell or two.
-template <int Bytes, bool Prune, class Sink> class Walk {
+template <int Bytes, bool Prune, bool Split, class Sink> class Walk {
   public:
     Walk(const Layout& l, Poller& poller, Sink& sink, Slots& slots, int stopAt)
         : l_(l), t_(l.table), poller_(poller), sink_(sink), slots_(slots), stopAt_(stopAt) {}
 
     // Returns false when stopped.
     bool run(CellSet covered, OrientSet free, int made) {
-        if (covered == fullBoard || made == stopAt_) return sink_(slots_, covered, free, made);
+        if (covered == fullBoard || (Split && made == stopAt_))
+            return sink_(slots_, covered, free, made);
         const int b = std::countr_zero(~covered);
         return step(covered, free, made, b, fitting(b, covered) & free);
     }
@@ -100,7 +101,7 @@ template <int Bytes, bool Prune, class Sink> class Walk {
             slots_[static_cast<std::size_t>(made)] =
                 static_cast<std::uint16_t>(l_.idAt[static_cast<std::size_t>(b * 64 + o)]);
             const OrientSet rest = free & ofOtherPieces[static_cast<std::size_t>(o)];
-            if (c == fullBoard || made + 1 == stopAt_) {
+            if (c == fullBoard || (Split && made + 1 == stopAt_)) {
                 if (!sink_(slots_, c, rest, made + 1)) return false;
                 continue;
             }
@@ -129,7 +130,11 @@ template <class Sink>
 bool walkFrom(const Layout& l, Poller& poller, Sink& sink, Slots& slots, CellSet covered,
               OrientSet free, int made, int stopAt = pieceCount + 1) {
     const auto walk = [&]<int Bytes, bool Prune>() {
-        return Walk<Bytes, Prune, Sink>(l, poller, sink, slots, stopAt).run(covered, free, made);
+        if (stopAt <= pieceCount)
+            return Walk<Bytes, Prune, true, Sink>(l, poller, sink, slots, stopAt)
+                .run(covered, free, made);
+        return Walk<Bytes, Prune, false, Sink>(l, poller, sink, slots, stopAt)
+            .run(covered, free, made);
     };
     if (!l.boxed) return walk.template operator()<0, false>();
     switch (l.table.bytes) {
