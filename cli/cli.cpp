@@ -79,13 +79,6 @@ constexpr const char* usageText =
 
 // A piece fixed by --fix. On the window's board `cell` is its anchor cell on
 // the core's board; on any other, `col` and `row` (from 0) place it.
-struct Fix {
-    std::int16_t piece;
-    std::int16_t orient;
-    std::int16_t cell;
-    std::int16_t col = 0;
-    std::int16_t row = 0;
-};
 
 struct Options {
     enum class Mode { none, count, first, orientations } mode = Mode::none;
@@ -124,29 +117,9 @@ std::optional<int> parseNumber(std::string_view s) {
     return v;
 }
 
-// The checks of a fixed piece, on a board other than the window's: its anchor
-// on the board's rectangle, every cell on the board, no cell of an earlier one.
-template <class Bad>
-Fix fixOnBoard(BoardShape const& board, std::int16_t p, int orient, int col, int row,
-               std::vector<Fix> const& earlier, Bad const& bad) {
-    if (col < 1 || col > board.columns || row >= board.rows)
-        throw bad("the cell is off the board (columns 1 to " + std::to_string(board.columns) +
-                  ", rows 0 to " + std::to_string(board.rows - 1) + ")");
-    const Fix fix{p, static_cast<std::int16_t>(orient), 0, static_cast<std::int16_t>(col - 1),
-                  static_cast<std::int16_t>(row)};
-    const auto cells = cellsOf(static_cast<std::int16_t>(orientBase[p] + orient), col - 1, row);
-    for (CellAt c : cells)
-        if (!board.has(c.col, c.row)) throw bad("the piece would stick out of the board");
-    for (Fix const& f : earlier)
-        for (CellAt e :
-             cellsOf(static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row))
-            for (CellAt c : cells)
-                if (c.col == e.col && c.row == e.row)
-                    throw bad("the piece would overlap another fixed piece");
-    return fix;
-}
-
-Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape const& board) {
+// A fixed piece as --fix gives it, checked against the board and the pieces
+// fixed before it by the core's fixing rule.
+Placed parseFix(std::string_view arg, std::vector<Placed> const& earlier, BoardShape const& board) {
     const std::string quoted = "--fix " + quote(arg);
     const auto bad = [&](std::string const& why) { return UsageError{quoted + ": " + why}; };
 
@@ -160,7 +133,7 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
     const std::int16_t p = letter.size() == 1 ? pieceOfLetter(letter[0]) : 0;
     if (p == 0)
         throw bad(quote(letter) + " is not a piece; the pieces are X W T Z N F U Y V L I P");
-    for (Fix const& f : earlier)
+    for (Placed const& f : earlier)
         if (f.piece == p) throw bad(std::string("piece ") + pieceLetter[p] + " is already fixed");
 
     int orient = 1;
@@ -177,16 +150,12 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
     const auto row =
         comma == std::string_view::npos ? std::nullopt : parseNumber(where.substr(comma + 1));
     if (!col || !row) throw bad("expected the cell as C,R, for example 2,1");
-    if (!isWindowBoard(board)) return fixOnBoard(board, p, orient, *col, *row, earlier, bad);
-    if (!isPlayingCell(*col, *row))
-        throw bad("the cell is off the board (columns 1 to 10, rows 0 to 5)");
-
-    const Fix fix{p, static_cast<std::int16_t>(orient), cellOf(*col, *row)};
-    std::int16_t cells[boardCells];
-    clearBoard(cells);
-    for (Fix const& f : earlier)
-        writePlacement(cells, f.cell, orientBase[f.piece] + f.orient, f.piece);
-    const Fit fit = fixingFit(cells, p, fix.orient, fix.cell);
+    if (*col < 1 || *col > board.columns || *row >= board.rows)
+        throw bad("the cell is off the board (columns 1 to " + std::to_string(board.columns) +
+                  ", rows 0 to " + std::to_string(board.rows - 1) + ")");
+    const Placed fix{p, globalOrient(p, PieceOrient(orient)), static_cast<std::int16_t>(*col - 1),
+                     static_cast<std::int16_t>(*row)};
+    const Fit fit = fixingFit(board, earlier, fix);
     if (fit == Fit::offBoard) throw bad("the piece would stick out of the board");
     if (fit == Fit::overlaps) throw bad("the piece would overlap another fixed piece");
     return fix;
@@ -441,24 +410,24 @@ constexpr long long solveCommandFirstLimit = 1000;
 
 // Whether the run goes through the window's Solve command, the plain steps'
 // order on the core's own board; otherwise the tiling engine serves it.
-bool onSolveCommand(Options const& o, BoardShape const& board, std::vector<Fix> const& fixes) {
+bool onSolveCommand(Options const& o, BoardShape const& board, std::vector<Placed> const& fixes) {
     if (!isWindowBoard(board) || o.distinct || o.mode != Options::Mode::first) return false;
     return o.firstN <= solveCommandFirstLimit || !fixes.empty();
 }
 
 // The run on the window's board by the core's Solve command, as the window
 // does it. Returns how many solutions it found.
-std::uint64_t solveOnWindowBoard(Options const& opts, std::vector<Fix> const& fixes,
+std::uint64_t solveOnWindowBoard(Options const& opts, std::vector<Placed> const& fixes,
                                  Listing& listing) {
     hooks = Hooks{};
     hooks.processMessages = obeyInterrupt;
     initSolver();
     setDefaultSettings();
     for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
-    for (Fix const& f : fixes) {
-        pieces[f.piece].orient = f.orient;
-        pieces[f.piece].cell = f.cell;
+        pieces[p] = TPieceRec{.orient = PieceOrient{1}, .numOrient = orientCount[p]};
+    for (Placed const& f : fixes) {
+        pieces[f.piece].orient = pieceOrientOf(f.orient);
+        pieces[f.piece].cell = cellOf(f.col + 1, f.row);
         pieces[f.piece].placed = true;
     }
 
@@ -478,18 +447,12 @@ std::uint64_t solveOnWindowBoard(Options const& opts, std::vector<Fix> const& fi
 
 // The run on any board by the tiling engine. Returns how many tilings it found.
 std::uint64_t solveOnAnyBoard(Options const& opts, BoardShape const& board,
-                              std::vector<Fix> const& fixes, Listing& listing, bool showLive) {
+                              std::vector<Placed> const& fixes, Listing& listing, bool showLive) {
     TilingQuery query;
     query.board = board;
     query.distinct = opts.distinct;
     query.interrupt = &interrupted;
-    for (Fix const& f : fixes) {
-        const bool window = f.cell != 0;
-        query.fixed.push_back(Placed{f.piece,
-                                     static_cast<std::int16_t>(orientBase[f.piece] + f.orient),
-                                     static_cast<std::int16_t>(window ? colOf(f.cell) - 1 : f.col),
-                                     static_cast<std::int16_t>(window ? rowOf(f.cell) : f.row)});
-    }
+    query.fixed = fixes;
     if (interrupted.load(std::memory_order_relaxed)) return 0;
 
     std::atomic<std::uint64_t> found{0};
@@ -568,7 +531,7 @@ std::string usageProblem(int argc, const char* const* argv) {
     try {
         const Options opts = parseArgs(argc, argv);
         if (const auto board = namedBoard(opts.board)) {
-            std::vector<Fix> fixes;
+            std::vector<Placed> fixes;
             for (std::string_view arg : opts.fixArgs)
                 fixes.push_back(parseFix(arg, fixes, *board));
         }
@@ -609,7 +572,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         return exitUsage;
     }
     const BoardShape board = std::get<BoardShape>(std::move(loaded));
-    std::vector<Fix> fixes;
+    std::vector<Placed> fixes;
     try {
         for (std::string_view arg : opts.fixArgs)
             fixes.push_back(parseFix(arg, fixes, board));
