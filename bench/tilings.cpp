@@ -23,10 +23,10 @@
 #include "cli/output.h"
 #include "core/catalog.h"
 #include "core/hooks.h"
-#include "core/plain_tiling.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/tiling.h"
+#include "tests/yardsticks/plain_tiling.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::uint64_t windowPlain(bool list, const BoardShape& b) {
     setDefaultSettings();
     pauseOn = true;
     for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+        pieces[p] = TPieceRec{.orient = PieceOrient{1}, .numOrient = orientCount[p]};
     resetPuzzle();
     std::uint64_t n = 0;
     while (plainSearchNext() == stFound) {

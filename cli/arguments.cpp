@@ -8,6 +8,7 @@
 #include "cli/boards.h"
 #include "cli/shown.h"
 #include "core/catalog.h"
+#include "core/fixing.h"
 #include "core/tiling.h"
 
 namespace kavelo::cli {
@@ -87,27 +88,33 @@ bool negativeNumber(std::string_view s) {
 
 } // namespace
 
+Placed placedOf(Fix const& f) {
+    return Placed{f.piece, globalOrient(f.piece, PieceOrient(f.orient)), f.col, f.row};
+}
+
 std::string fixCheck(BoardShape const& board, Fix const& fix, std::vector<Fix> const& earlier) {
-    const int col = fix.col, row = fix.row;
-    if (col < 0 || col >= board.columns || row < 0 || row >= board.rows)
+    if (fix.col < 0 || fix.col >= board.columns || fix.row < 0 || fix.row >= board.rows)
         return "the cell is off the board (columns 1 to " + std::to_string(board.columns) +
                ", rows 0 to " + std::to_string(board.rows - 1) + ")";
-    const auto cells =
-        cellsOf(static_cast<std::int16_t>(orientBase[fix.piece] + fix.orient), col, row);
-    for (CellAt c : cells)
-        if (!board.has(c.col, c.row)) return "the piece would stick out of the board";
+    std::vector<Placed> lying;
     for (Fix const& f : earlier)
-        for (CellAt e :
-             cellsOf(static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row))
-            for (CellAt c : cells)
-                if (c.col == e.col && c.row == e.row)
-                    return f.line == 0
-                               ? "the piece would overlap another fixed piece"
-                               : std::string("the piece would overlap piece ") +
-                                     pieceLetter[f.piece] + " drawn in the board file at line " +
-                                     std::to_string(f.line) + ", column " +
-                                     std::to_string(f.column);
-    return "";
+        lying.push_back(placedOf(f));
+    const Placed put = placedOf(fix);
+    switch (fixingFit(board, lying, put)) {
+    case Fit::fits:
+        return "";
+    case Fit::offBoard:
+        return "the piece would stick out of the board";
+    case Fit::overlaps:
+        break;
+    }
+    // Which piece it would overlap, when that one is drawn in the board file.
+    for (Fix const& f : earlier)
+        if (f.line != 0 && fixingFit(board, {placedOf(f)}, put) == Fit::overlaps)
+            return std::string("the piece would overlap piece ") + pieceLetter[f.piece] +
+                   " drawn in the board file at line " + std::to_string(f.line) + ", column " +
+                   std::to_string(f.column);
+    return "the piece would overlap another fixed piece";
 }
 
 Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape const& board) {

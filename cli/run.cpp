@@ -42,8 +42,7 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
     query.interrupt = &interrupted;
     query.threads = opts.threads;
     for (Fix const& f : fixes)
-        query.fixed.push_back(Placed{
-            f.piece, static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row});
+        query.fixed.push_back(placedOf(f));
     if (interrupted.load(std::memory_order_relaxed)) {
         listing.end(0, false, true);
         return {0, true};

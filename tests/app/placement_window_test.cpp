@@ -39,7 +39,7 @@ QString boardLetters() {
 QString fixArgument(int p) {
     return QString("%1:%2@%3,%4")
         .arg(QChar(pieceLetter[p]))
-        .arg(pieces[p].orient)
+        .arg(int(pieces[p].orient))
         .arg(colOf(pieces[p].cell))
         .arg(rowOf(pieces[p].cell));
 }

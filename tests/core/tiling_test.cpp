@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/plain_tiling.h"
+#include "core/symmetry.h"
 #include "core/tiling.h"
 #include "puzzle_fixture.h"
+#include "tests/yardsticks/classic_counts.h"
+#include "tests/yardsticks/plain_tiling.h"
+#include "tests/yardsticks/symmetry_oracle.h"
 
 namespace kavelo {
 namespace {
@@ -53,16 +56,6 @@ TilingQuery boardNamed(const char* name) {
     return queryOn(*namedBoard(name));
 }
 
-// The tiling the window's search holds after a solution.
-Tiling windowTiling() {
-    Tiling t{};
-    for (int s = 1; s <= pieceCount; ++s)
-        t[static_cast<std::size_t>(s - 1)] = {pieceOfOrient[orientStack[s]], orientStack[s],
-                                              static_cast<std::int16_t>(colOf(cellStack[s]) - 1),
-                                              static_cast<std::int16_t>(rowOf(cellStack[s]))};
-    return t;
-}
-
 // The window's search with Pause on, one tiling per step.
 std::vector<Tiling> windowTilings(SolveState (*next)(), std::size_t most) {
     setDefaultSettings();
@@ -71,7 +64,7 @@ std::vector<Tiling> windowTilings(SolveState (*next)(), std::size_t most) {
     resetPuzzle();
     std::vector<Tiling> out;
     while (out.size() < most && next() == stFound)
-        out.push_back(windowTiling());
+        out.push_back(tilingOfSearch());
     return out;
 }
 
@@ -116,8 +109,8 @@ TEST_F(Puzzle, FixedPiecesComeFirstAsTheWindowLaysThem) {
         testing::resetPuzzleWorld();
         TilingQuery q = boardNamed("6x10");
         for (auto it = fixes.rbegin(); it != fixes.rend(); ++it) {
-            fixPiece(it->piece, it->orient, cellOf(it->col, it->row));
-            const auto global = static_cast<std::int16_t>(orientBase[it->piece] + it->orient);
+            fixPiece(it->piece, PieceOrient(it->orient), cellOf(it->col, it->row));
+            const std::int16_t global = globalOrient(it->piece, PieceOrient(it->orient));
             q.fixed.push_back({it->piece, global, static_cast<std::int16_t>(it->col - 1), it->row});
         }
         const std::vector<Tiling> window = windowTilings(plainSearchNext, 100000);
@@ -128,17 +121,7 @@ TEST_F(Puzzle, FixedPiecesComeFirstAsTheWindowLaysThem) {
 }
 
 TEST(Tiling, ClassicBoardsCountAsTheTableSays) {
-    struct Row {
-        const char* board;
-        std::uint64_t distinct, all;
-        std::size_t symmetries;
-    };
-    const Row table[] = {{"6x10", 2339, 9356, 4},
-                         {"5x12", 1010, 4040, 4},
-                         {"4x15", 368, 1472, 4},
-                         {"3x20", 2, 8, 4},
-                         {"8x8", 65, 520, 8}};
-    for (const Row& row : table) {
+    for (const ClassicCount& row : classicCounts) {
         const TilingQuery q = boardNamed(row.board);
         EXPECT_EQ(boardSymmetries(q.board).size(), row.symmetries) << row.board;
         for (TilingEngine e : engines) {

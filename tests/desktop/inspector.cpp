@@ -91,7 +91,7 @@ QJsonObject controlOf(const QAbstractButton* b) {
 QJsonObject pieceOf(int p) {
     const TPieceRec& r = pieces[p];
     const char* fill = r.fill == &fixedBrush ? "fixed" : r.fill == &pieceBrush ? "free" : "other";
-    return {{"placed", r.placed}, {"fill", fill},     {"orient", r.orient},
+    return {{"placed", r.placed}, {"fill", fill},     {"orient", int(r.orient)},
             {"cell", r.cell},     {"x", r.x},         {"y", r.y},
             {"homeX", r.homeX},   {"homeY", r.homeY}, {"rgn", rectsOf(*r.rgn)}};
 }

@@ -52,7 +52,7 @@ QString boardMismatch() {
 // Puts piece p in orientation orient with its origin at (x, y), decides
 // about it and draws it there, as a drop does.
 void putAndDecide(int p, int orient, int x, int y) {
-    setPieceShape(p, static_cast<std::int16_t>(orient), x, y);
+    setPieceShape(p, PieceOrient(orient), x, y);
     tryPlace(static_cast<std::int16_t>(p));
     drawPiece(p);
 }
@@ -212,7 +212,7 @@ class PlacementTest : public QObject {
         QFETCH(QPoint, origin);
         QFETCH(QPoint, obstacle);
         QFETCH(bool, fixed);
-        if (piece != 1) setPieceShape(1, 1, obstacle.x(), obstacle.y());
+        if (piece != 1) setPieceShape(1, PieceOrient{1}, obstacle.x(), obstacle.y());
         putAndDecide(piece, orient, origin.x(), origin.y());
         QCOMPARE(pieces[piece].placed, fixed);
         QCOMPARE(pieces[piece].fill, fixed ? &fixedBrush : &pieceBrush);
@@ -286,7 +286,8 @@ class PlacementTest : public QObject {
         QCOMPARE(sounds, QStringList{"click.wav"});
         CHECK_BOARD_HOLDS_FIXED_PIECES();
         // The next Solve keeps it where it is, in the same orientation.
-        const std::int16_t cell = pieces[p].cell, orient = pieces[p].orient;
+        const std::int16_t cell = pieces[p].cell;
+        const PieceOrient orient = pieces[p].orient;
         solveCommand();
         QCOMPARE(int(pieces[p].cell), int(cell));
         QCOMPARE(int(pieces[p].orient), int(orient));
@@ -304,7 +305,7 @@ class PlacementTest : public QObject {
             under -=
                 squaresOf(globalOrient(static_cast<std::int16_t>(p)), pieces[p].x, pieces[p].y);
         QVERIFY(!under.isEmpty());
-        setPieceShape(11, 1, 224, 134); // across the frame's right side
+        setPieceShape(11, PieceOrient{1}, 224, 134); // across the frame's right side
         drawPiece(11);
         press(inCell(2, 1, 0));
         QCOMPARE(int(selPiece), 2);
@@ -479,7 +480,7 @@ class PlacementTest : public QObject {
         QFETCH(int, from);
         QFETCH(int, to);
         // Alone, in the empty space right of the board.
-        setPieceShape(piece, static_cast<std::int16_t>(from), 400, 110);
+        setPieceShape(piece, PieceOrient(from), 400, 110);
         const QImage before = picture();
         doubleClick(QPoint(410, 120));
         QCOMPARE(int(pieces[piece].orient), to);
@@ -530,7 +531,8 @@ class PlacementTest : public QObject {
 
     // The first click's release snapped the piece away from the press point.
     void doubleClickWhereThePieceNoLongerLiesDoesNothing() {
-        setPieceShape(11, 1, 226, 134); // 16 px past the grid both ways: snaps to (230, 138)
+        setPieceShape(11, PieceOrient{1}, 226,
+                      134); // 16 px past the grid both ways: snaps to (230, 138)
         const QPoint at(228, 150);
         press(at);
         release(at);

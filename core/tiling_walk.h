@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tiling engine's depth-first search from one state: the first empty
+// cell in scan order, the placements that fit there in catalogue order, as
+// the placement table gives them. Every engine of core/tiling walks here.
+#pragma once
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <functional>
+
+#include "tiling_layout.h"
+
+namespace kavelo {
+
+constexpr CellSet fullBoard = ~CellSet{0};
+constexpr std::uint32_t pollEvery = 4096; // placements between two looks at the flags
+
+// What every thread of one search shares: whether to stop, and how many
+// tilings have been found.
+struct Shared {
+    const std::atomic<bool>* interrupt = nullptr;
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> found{0};
+};
+
+// Looks at the flags every pollEvery placements.
+class Poller {
+  public:
+    Poller(Shared& shared, const std::function<bool()>& onPoll)
+        : shared_(shared), onPoll_(onPoll) {}
+    bool tick() { return ++polls_ != pollEvery || poll(); }
+
+  private:
+    bool poll() {
+        polls_ = 0;
+        if (shared_.stop.load(std::memory_order_relaxed)) return false;
+        if (shared_.interrupt && shared_.interrupt->load(std::memory_order_relaxed)) {
+            shared_.stop.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        return !onPoll_ || onPoll_();
+    }
+    Shared& shared_;
+    const std::function<bool()>& onPoll_;
+    std::uint32_t polls_ = 0;
+};
+
+// The walk. Sink is called as sink(slots, covered, free, made) with each
+// tiling's placements in slot order (covered then the full board), or, when
+// the walk is told to stop at a depth, with each state of that many slots;
+// it returns false to stop. What fits at a cell comes from the table in one
+// go (Bytes + 1 look-ups when its orientations shift, Bytes == 0 one
+// placement at a time), and for each placement what fits at the cell after
+// it, so that a placement after which nothing fits is never made; on a boxed
+// layout (Prune) neither is one that cuts off an empty cell or two.
+template <int Bytes, bool Prune, bool Split, class Sink> class Walk {
+  public:
+    Walk(const Layout& l, Poller& poller, Sink& sink, Slots& slots, int stopAt)
+        : l_(l), t_(l.table), poller_(poller), sink_(sink), slots_(slots), stopAt_(stopAt) {}
+
+    // Returns false when stopped.
+    bool run(CellSet covered, OrientSet free, int made) {
+        if (covered == fullBoard || (Split && made == stopAt_))
+            return sink_(slots_, covered, free, made);
+        const int b = std::countr_zero(~covered);
+        return step(covered, free, made, b, fitting(b, covered) & free);
+    }
+
+  private:
+    OrientSet fitting(int b, CellSet covered) const {
+        if constexpr (Bytes == 0)
+            return t_.fittingByCells(b, covered);
+        else
+            return t_.template fitting<Bytes>(b, covered);
+    }
+    CellSet cellsOf(int b, int o) const {
+        if constexpr (Bytes == 0)
+            return t_.at[static_cast<std::size_t>(b)][static_cast<std::size_t>(o)];
+        else
+            return t_.shape[static_cast<std::size_t>(o)] << b;
+    }
+    // Whether an empty cell, or two next to each other, are cut off from the
+    // other empty cells: no piece can cover them.
+    bool isolatedCell(CellSet covered) const {
+        const int h = l_.columnHeight;
+        const CellSet e = ~covered;
+        const CellSet down = e >> 1 & ~l_.bottomRow, up = e << 1 & ~l_.topRow;
+        const CellSet right = e >> h, left = e << h;
+        const CellSet any = down | up | right | left;
+        if ((e & ~any) != 0) return true;
+        const CellSet two = (down & up) | (right & left) | ((down | up) & (right | left));
+        const CellSet one = e & ~two;
+        return (one & (one >> 1) & ~l_.bottomRow & down) != 0 || (one & (one >> h) & right) != 0;
+    }
+    bool step(CellSet covered, OrientSet free, int made, int b, OrientSet fits) {
+        for (; fits != 0; fits &= fits - 1) {
+            const int o = std::countr_zero(fits);
+            const CellSet c = covered | cellsOf(b, o);
+            if (!poller_.tick()) return false;
+            slots_[static_cast<std::size_t>(made)] =
+                static_cast<std::uint16_t>(l_.idAt[static_cast<std::size_t>(b * 64 + o)]);
+            const OrientSet rest = free & ofOtherPieces[static_cast<std::size_t>(o)];
+            if (c == fullBoard || (Split && made + 1 == stopAt_)) {
+                if (!sink_(slots_, c, rest, made + 1)) return false;
+                continue;
+            }
+            const int next = std::countr_zero(~c);
+            const OrientSet nextFits = fitting(next, c) & rest;
+            if (nextFits == 0) continue;
+            if constexpr (Prune)
+                if (isolatedCell(c)) continue;
+            if (!step(c, rest, made + 1, next, nextFits)) return false;
+        }
+        return true;
+    }
+
+    const Layout& l_;
+    const PlacementTable& t_;
+    Poller& poller_;
+    Sink& sink_;
+    Slots& slots_;
+    int stopAt_;
+};
+
+// The walk from a state: the cells covered, the orientations of the pieces
+// not in use, and the first `made` slots made; down to stopAt slots at most.
+// Returns false when stopped.
+template <class Sink>
+bool walkFrom(const Layout& l, Poller& poller, Sink& sink, Slots& slots, CellSet covered,
+              OrientSet free, int made, int stopAt = pieceCount + 1) {
+    const auto walk = [&]<int Bytes, bool Prune>() {
+        if (stopAt <= pieceCount)
+            return Walk<Bytes, Prune, true, Sink>(l, poller, sink, slots, stopAt)
+                .run(covered, free, made);
+        return Walk<Bytes, Prune, false, Sink>(l, poller, sink, slots, stopAt)
+            .run(covered, free, made);
+    };
+    if (!l.boxed) return walk.template operator()<0, false>();
+    switch (l.table.bytes) {
+    case 1:
+        return walk.template operator()<1, true>();
+    case 2:
+        return walk.template operator()<2, true>();
+    case 3:
+        return walk.template operator()<3, true>();
+    case 4:
+        return walk.template operator()<4, true>();
+    case 5:
+        return walk.template operator()<5, true>();
+    case 6:
+        return walk.template operator()<6, true>();
+    case 7:
+        return walk.template operator()<7, true>();
+    case 8:
+        return walk.template operator()<8, true>();
+    default: // nothing fits anywhere
+        return walk.template operator()<0, true>();
+    }
+}
+
+} // namespace kavelo
