@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace kavelo {
 
@@ -93,6 +94,44 @@ std::vector<int> placementImages(const Layout& l, Symmetry s) {
     return out;
 }
 
+namespace {
+
+// Whether each area of the board's cells not in covered (cells joined side
+// to side) has a multiple of five cells.
+bool areasOfFives(const Layout& l, CellSet covered) {
+    const BoardShape& b = l.shape;
+    const auto empty = [&](int col, int row) {
+        const int n = l.bitOf(col, row);
+        return n >= 0 && (covered >> n & 1) == 0;
+    };
+    std::vector<bool> seen(b.cells.size(), false);
+    std::vector<CellAt> todo;
+    for (int row = 0; row < b.rows; ++row)
+        for (int col = 0; col < b.columns; ++col) {
+            if (!empty(col, row) || seen[static_cast<std::size_t>(row * b.columns + col)]) continue;
+            int size = 0;
+            seen[static_cast<std::size_t>(row * b.columns + col)] = true;
+            todo.push_back({col, row});
+            while (!todo.empty()) {
+                const CellAt c = todo.back();
+                todo.pop_back();
+                ++size;
+                for (const CellAt n : {CellAt{c.col + 1, c.row}, CellAt{c.col - 1, c.row},
+                                       CellAt{c.col, c.row + 1}, CellAt{c.col, c.row - 1}}) {
+                    if (!empty(n.col, n.row) ||
+                        seen[static_cast<std::size_t>(n.row * b.columns + n.col)])
+                        continue;
+                    seen[static_cast<std::size_t>(n.row * b.columns + n.col)] = true;
+                    todo.push_back(n);
+                }
+            }
+            if (size % 5 != 0) return false;
+        }
+    return true;
+}
+
+} // namespace
+
 Problem problemOf(const TilingQuery& q) {
     Problem p;
     if (q.board.columns < 0 || q.board.rows < 0 || q.board.columns > maxBoardSide ||
@@ -114,6 +153,8 @@ Problem problemOf(const TilingQuery& q) {
         p.fixedPieces |= 1u << f.piece;
     }
     p.free = pieceCount - static_cast<int>(fixed.size());
+    // An empty area whose size is not a multiple of five: no tiling, at once.
+    if (!areasOfFives(p.layout, p.fixedCells)) return p;
     // The query's symmetries: those of the board keeping each fixed piece.
     for (Symmetry s : boardSymmetries(q.board)) {
         std::vector<int> images = placementImages(p.layout, s);

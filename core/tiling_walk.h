@@ -15,6 +15,12 @@ namespace kavelo {
 
 constexpr CellSet fullBoard = ~CellSet{0};
 constexpr std::uint32_t pollEvery = 4096; // placements between two looks at the flags
+// The walk measures the empty areas a placement leaves only while fewer than
+// this many slots are made: there a dead area cuts off a large part of the
+// search, deeper the measuring costs more than the little it cuts (on the
+// window's board, measured at every depth it takes half as long again for 4 %
+// fewer placements). An empty cell or two cut off are found at every depth.
+constexpr int deadAreaDepth = 6;
 
 // What every thread of one search shares: whether to stop, and how many
 // tilings have been found.
@@ -53,7 +59,9 @@ class Poller {
 // go (Bytes + 1 look-ups when its orientations shift, Bytes == 0 one
 // placement at a time), and for each placement what fits at the cell after
 // it, so that a placement after which nothing fits is never made; on a boxed
-// layout (Prune) neither is one that cuts off an empty cell or two.
+// layout (Prune) neither is one that cuts off an empty cell or two, nor, in
+// the first slots, one that leaves an empty area whose size is not a
+// multiple of five.
 template <int Bytes, bool Prune, bool Split, class Sink> class Walk {
   public:
     Walk(const Layout& l, Poller& poller, Sink& sink, Slots& slots, int stopAt)
@@ -93,6 +101,36 @@ template <int Bytes, bool Prune, bool Split, class Sink> class Walk {
         const CellSet one = e & ~two;
         return (one & (one >> 1) & ~l_.bottomRow & down) != 0 || (one & (one >> h) & right) != 0;
     }
+    // The empty cells next to any of cells.
+    CellSet around(CellSet cells, CellSet empty) const {
+        const int h = l_.columnHeight;
+        return ((cells << 1 & ~l_.topRow) | (cells >> 1 & ~l_.bottomRow) | cells << h |
+                cells >> h) &
+               empty;
+    }
+    // Whether laying the piece on `piece` left an empty area whose size is
+    // not a multiple of five: no set of pieces fills it. Before it every
+    // area's was one, so only the piece's own area can have come apart:
+    // grown from one empty cell next to the piece, an area that reaches the
+    // others is all that is left of it, five cells fewer, and otherwise each
+    // part but the last is measured.
+    bool deadArea(CellSet covered, CellSet piece) const {
+        CellSet empty = ~covered;
+        CellSet next = around(piece, empty);
+        while (next != 0) {
+            CellSet area = next & (~next + 1);
+            for (;;) {
+                if ((next & ~area) == 0) return false;
+                const CellSet grown = area | around(area, empty);
+                if (grown == area) break;
+                area = grown;
+            }
+            if (std::popcount(area) % 5 != 0) return true;
+            next &= ~area;
+            empty &= ~area;
+        }
+        return false;
+    }
     bool step(CellSet covered, OrientSet free, int made, int b, OrientSet fits) {
         for (; fits != 0; fits &= fits - 1) {
             const int o = std::countr_zero(fits);
@@ -109,7 +147,8 @@ template <int Bytes, bool Prune, bool Split, class Sink> class Walk {
             const OrientSet nextFits = fitting(next, c) & rest;
             if (nextFits == 0) continue;
             if constexpr (Prune)
-                if (isolatedCell(c)) continue;
+                if (isolatedCell(c) || (made < deadAreaDepth && deadArea(c, cellsOf(b, o))))
+                    continue;
             if (!step(c, rest, made + 1, next, nextFits)) return false;
         }
         return true;

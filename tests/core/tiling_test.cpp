@@ -251,6 +251,47 @@ TEST(Tiling, BoardsWithoutTilingsAndStops) {
     }
 }
 
+// A board, or fixed pieces, leaving an empty area whose size is not a
+// multiple of five have no tiling, told before any search; an area that
+// comes apart on the way ends that placement, and the tilings stay those of
+// the plain steps.
+TEST(Tiling, DeadAreasEndTheSearchAtOnce) {
+    // The 6 x 10 board's top right cell cut off from the rest (a 6 x 11 box,
+    // the cell at column 10 of row 0 and the rest of column 9 taken out); 53
+    // cells beside 7; every piece but one fixed, leaving a corner cell apart.
+    std::vector<std::pair<int, int>> cut{{0, 9}};
+    for (int r = 1; r < 6; ++r)
+        cut.push_back({r, 10});
+    std::vector<std::pair<int, int>> apart{{5, 8}};
+    for (int c = 0; c < 9; ++c)
+        apart.push_back({6, c});
+    for (int c = 7; c < 9; ++c)
+        apart.push_back({7, c});
+    TilingQuery corner = boardNamed("6x10");
+    corner.fixed = {{1, 1, 0, 1}}; // X with its left arm on column 0, row 1: (0, 0) apart
+    for (TilingQuery q :
+         {queryOn(boardWithHoles(6, 11, cut)), queryOn(boardWithHoles(8, 9, apart)), corner}) {
+        ASSERT_EQ(q.board.cellCount(), 60);
+        for (TilingEngine e : engines) {
+            q.engine = e;
+            int polls = 0;
+            q.progress = [&](std::uint64_t) { ++polls; };
+            const TilingResult r = solveBoard(q, {});
+            EXPECT_EQ(r.count, 0u);
+            EXPECT_EQ(r.end, TilingEnd::complete);
+            EXPECT_EQ(polls, 0) << "the search ran";
+        }
+    }
+    // Three pieces fixed round the board's left part: its areas come apart
+    // early on the way.
+    TilingQuery three = boardNamed("6x10");
+    three.fixed = {{1, 1, 1, 1}, {11, 54, 9, 0}, {10, 52, 0, 4}}; // X@2,1 I@10,0 L:7@1,4
+    const std::vector<Tiling> plain = plainOf(three);
+    EXPECT_EQ(plain.size(), 5u);
+    for (TilingEngine e : engines)
+        EXPECT_EQ(tilingsOf(three, e), plain);
+}
+
 TEST(Tiling, ProgressIsToldAndAnInterruptOnTheWayStops) {
     for (TilingEngine e : engines)
         for (bool list : {false, true}) {
