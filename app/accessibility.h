@@ -15,9 +15,14 @@ class TForm1;
 // the board. Called once the controls exist.
 void makeAccessible(TForm1* form);
 
+// Keeps a decorative widget (a bevel) out of a screen reader's view.
+void makeUnseen(QWidget* w);
+
 // Says again what the board shows (the tiling and its count, the pieces fixed
-// by hand, the piece being dragged) and what the count label reads, after
-// either may have changed. Only a change reaches the screen reader.
+// by hand, the piece being dragged or chosen, a search running) and what the
+// count label reads, after either may have changed. Only a change reaches the
+// screen reader. Called when a search starts, it says so, and goes on saying
+// how far it has come a few times a second until it ends.
 void describeBoard();
 
 } // namespace kavelo
