@@ -85,26 +85,26 @@ class ShownWindowsOnly : public QAccessibleApplication {
     }
 };
 
-bool hasUnseenChild(const QWidget* w) {
-    for (QObject* c : w->children())
-        if (unseen(c)) return true;
-    return false;
-}
-
-// The drawing surface is a canvas; a plain widget with unseen children (the
-// title panel) a pane, a dialog with unseen children a dialog still. The
-// application lists only the windows that are shown. Everything else keeps
-// Qt's own interface.
+// The drawing surface is a canvas; a plain frame (the title panel, a bevel)
+// a pane and a dialog a dialog, each listing only the children that are
+// seen. The application lists only the windows that are shown. Everything
+// else keeps Qt's own interface.
 QAccessibleInterface* interfaceFor(const QString&, QObject* o) {
     if (o == qApp) return new ShownWindowsOnly;
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return nullptr;
     if (qobject_cast<ImageControl*>(w)) return new SeenChildrenOnly(w, QAccessible::Canvas);
-    if (!hasUnseenChild(w)) return nullptr;
     if (qobject_cast<QDialog*>(w)) return new SeenChildrenOnly(w, QAccessible::Dialog);
     if (QString(w->metaObject()->className()) == "QFrame")
         return new SeenChildrenOnly(w, QAccessible::Pane);
     return nullptr;
+}
+
+// Tells a screen reader that a text of w changed (Qt does not, for the
+// texts a program sets).
+void announce(QWidget* w, QAccessible::Event what) {
+    QAccessibleEvent e(w, what);
+    QAccessible::updateAccessibility(&e);
 }
 
 // While a search runs, the board is described again a few times a second:
@@ -189,10 +189,15 @@ void describeBoard() {
     else if (!busy)
         searchTicker->stop();
     const QString description = boardDescription();
-    if (Form1->Image1->accessibleDescription() != description)
+    if (Form1->Image1->accessibleDescription() != description) {
         Form1->Image1->setAccessibleDescription(description);
+        announce(Form1->Image1, QAccessible::DescriptionChanged);
+    }
     const QString name = Form1->Label1->text() + " " + Form1->Label2->text();
-    if (Form1->Label2->accessibleName() != name) Form1->Label2->setAccessibleName(name);
+    if (Form1->Label2->accessibleName() != name) {
+        Form1->Label2->setAccessibleName(name);
+        announce(Form1->Label2, QAccessible::NameChanged);
+    }
 }
 
 } // namespace kavelo
