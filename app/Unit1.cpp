@@ -73,6 +73,7 @@ void setAnswerText(const char* text) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
+    prepareAccessibility();
     setWindowTitle(QString("Kavelo version ") + kaveloVersion);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(rgbFromBgr(formColorBgr)));

@@ -151,10 +151,14 @@ QString boardDescription() {
 
 } // namespace
 
-void makeAccessible(TForm1* form) {
+void prepareAccessibility() {
     static bool installed = false;
     if (!installed) QAccessible::installFactory(interfaceFor);
     installed = true;
+}
+
+void makeAccessible(TForm1* form) {
+    prepareAccessibility();
 
     form->Image1->setAccessibleName("Board");
     form->Panel1->setAccessibleName("Title");

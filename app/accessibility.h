@@ -10,6 +10,11 @@ namespace kavelo {
 
 class TForm1;
 
+// Makes the interfaces screen readers find our controls through. Called
+// before the first control is made: with a screen reader running, Qt makes
+// a control's interface as soon as the control exists, and keeps it.
+void prepareAccessibility();
+
 // Names the main window's controls for screen readers, keeps the invisible
 // ones and the title's shadow out of their view, and follows the mouse on
 // the board. Called once the controls exist.
