@@ -195,6 +195,11 @@ void TForm1::createMenu() {
     system.setColor(QPalette::Window, QApplication::palette(menuBar()).color(QPalette::Window));
     menuBar()->setPalette(system);
 
+    // The title the keyboard is on (after Alt or F10) is highlighted as an
+    // open menu's title is; the style shows it only with its menu open.
+    menuBar()->setStyleSheet("QMenuBar::item:selected { background: palette(highlight); color: "
+                             "palette(highlighted-text); }");
+
     About1 = menuBar()->addMenu("About");
     Kavelo1 = item(About1, "Kavelo...", &TForm1::Kavelo1Click);
     File1 = menuBar()->addMenu("File");
@@ -310,13 +315,13 @@ void TForm1::showDataClick() {
 
 bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
     breakKeyDown(virtualKeyOf(qtKey, mods), mods & Qt::ControlModifier);
-    // While the menu bar has the keyboard (after Alt or F10), its keys are its own.
-    if (QApplication::focusWidget() == menuBar()) return false;
     // F10 opens the first menu, as on every desktop; the arrows go on from there.
     if (qtKey == Qt::Key_F10 && !mods) {
         menuBar()->setActiveAction(About1->menuAction());
         return true;
     }
+    // While the menu bar has the keyboard (after Alt), its keys are its own.
+    if (QApplication::focusWidget() == menuBar()) return false;
     // Tab and Shift+Tab go between the two controls that take the keyboard.
     // (Qt's own order skips the picture: it is the button's parent.)
     if ((qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) && !(mods & ~Qt::ShiftModifier)) {
@@ -337,11 +342,28 @@ bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     // Esc closes a menu of the bar as a click elsewhere does: the keys go back
-    // to the window rather than staying with the menu bar.
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    // to the window rather than staying with the menu bar. Space closes it and
+    // leaves its title highlighted, as Space on the title opened it; only
+    // Return chooses an item.
+    static bool closingBySpace = false;
+    if (e->type() == QEvent::KeyPress && !closingBySpace) {
         auto* menu = qobject_cast<QMenu*>(watched);
-        if (menu && menu->parentWidget() == menuBar()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (menu && menu->parentWidget() == menuBar() && key == Qt::Key_Escape) {
             menu->hide();
+            // Opened from the keyboard, the bar still has it: the bar's own Esc gives it back.
+            if (QApplication::focusWidget() == menuBar()) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(menuBar(), &esc);
+            }
+            return true;
+        }
+        if (menu && menu->parentWidget() == menuBar() && key == Qt::Key_Space) {
+            // The menu's own Esc: closed, back to its title on the bar.
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            closingBySpace = true;
+            QCoreApplication::sendEvent(menu, &esc);
+            closingBySpace = false;
             return true;
         }
     }
