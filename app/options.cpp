@@ -20,6 +20,7 @@
 #include "app/fonts.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "platform/window_frame.h"
 
 namespace kavelo {
 
@@ -131,6 +132,7 @@ void ToptionDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return; // the window system restoring it is no new showing
     focusBefore_ = focusNow();
+    askForTitleBar(this, false);
     centreOnScreen(this);
     FormActivate();
     justShown_ = true; // the focus arriving next belongs to this showing

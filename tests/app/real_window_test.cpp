@@ -343,6 +343,29 @@ class RealWindowTest : public QObject {
         QVERIFY(waitFor([&] { return !isViewable(box.id); }));
     }
 
+    // The title-bar buttons the dialogs ask for: none on the options
+    // dialog (it has OK and Cancel), a close box alone on the About box.
+    // (openbox, which runs these tests, draws its buttons on every framed
+    // window whatever the window asks; other window managers follow the
+    // request.)
+    void dialogsAskForTheirTitleBarButtons() {
+        WindowPlace box = openOptions();
+        QVERIFY2(box.id, "the options did not open");
+        TitleBarAsked asked = titleBarAsked(box.id);
+        QVERIFY(!asked.minimise && !asked.maximise && !asked.close && !asked.menu);
+        pressKey("Escape");
+        QVERIFY(waitFor([&] { return !isViewable(box.id); }));
+        QTest::qWait(300);
+
+        box = openAbout();
+        QVERIFY2(box.id, "the About box did not open");
+        asked = titleBarAsked(box.id);
+        QVERIFY(!asked.minimise && !asked.maximise && asked.close);
+        closeWindow(box.id);
+        QVERIFY(waitFor([&] { return !isViewable(box.id); }));
+        QTest::qWait(300);
+    }
+
     // With Pause off, one Solve counts every tiling; the final count
     // "9356 : complete!" ends inside the bevel, and no text crosses its line.
     void theFinalCountEndsInsideTheBevel() {
