@@ -115,9 +115,22 @@ Outcome outcome() {
     return o;
 }
 
-// Keys on the picture, as a space-separated list: a letter (upper case with
-// Shift), Left, Right, Up, Down, Space; "busy" starts a search that is still
-// running for the keys after it. Returns what Image1KeyDown answered for each.
+// One key of a list as the tests write them: a letter (upper case with
+// Shift), Left, Right, Up, Down, Space.
+std::pair<int, Qt::KeyboardModifiers> keyOf(const QString& k) {
+    static const QMap<QString, int> named = {{"Left", Qt::Key_Left},
+                                             {"Right", Qt::Key_Right},
+                                             {"Up", Qt::Key_Up},
+                                             {"Down", Qt::Key_Down},
+                                             {"Space", Qt::Key_Space}};
+    if (named.contains(k)) return {named[k], Qt::NoModifier};
+    return {Qt::Key_A + (k[0].toUpper().unicode() - 'A'),
+            k[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier};
+}
+
+// Keys on the picture, as a space-separated list of keys; "busy" starts a
+// search that is still running for the keys after it. Returns what
+// Image1KeyDown answered for each.
 QList<bool> typeKeys(const QString& keys) {
     QList<bool> used;
     for (const QString& k : keys.split(' ', Qt::SkipEmptyParts)) {
@@ -125,16 +138,8 @@ QList<bool> typeKeys(const QString& keys) {
             busy = true;
             continue;
         }
-        static const QMap<QString, int> named = {{"Left", Qt::Key_Left},
-                                                 {"Right", Qt::Key_Right},
-                                                 {"Up", Qt::Key_Up},
-                                                 {"Down", Qt::Key_Down},
-                                                 {"Space", Qt::Key_Space}};
-        if (named.contains(k))
-            used << Image1KeyDown(named[k], Qt::NoModifier);
-        else
-            used << Image1KeyDown(Qt::Key_A + (k[0].toUpper().unicode() - 'A'),
-                                  k[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        const auto [key, mods] = keyOf(k);
+        used << Image1KeyDown(key, mods);
     }
     busy = false;
     return used;
@@ -150,22 +155,16 @@ void sameWithTheMouse(const QString& keys) {
             busy = true;
             continue;
         }
-        if (k.size() == 1) {
-            chosen = pieceOfKey(Qt::Key_A + (k[0].toUpper().unicode() - 'A'));
-            continue;
-        }
+        const int key = keyOf(k).first;
         const QPoint from(pieces[chosen].x + 10, pieces[chosen].y + 10);
-        if (k == "Space") {
-            doubleClick(from);
-            continue;
-        }
-        static const QMap<QString, int> arrows = {{"Left", Qt::Key_Left},
-                                                  {"Right", Qt::Key_Right},
-                                                  {"Up", Qt::Key_Up},
-                                                  {"Down", Qt::Key_Down}};
         std::int16_t dx, dy;
-        arrowStep(arrows[k], pieces[chosen].x, pieces[chosen].y, dx, dy);
-        drag(from, from + QPoint(dx, dy));
+        arrowStep(key, pieces[chosen].x, pieces[chosen].y, dx, dy);
+        if (pieceOfKey(key))
+            chosen = pieceOfKey(key);
+        else if (key == Qt::Key_Space)
+            doubleClick(from);
+        else
+            drag(from, from + QPoint(dx, dy));
     }
     busy = false;
 }
