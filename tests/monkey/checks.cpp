@@ -261,10 +261,9 @@ QRegion screenDiffers(const QJsonObject& s, const QImage& canvas, const QRegion&
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
                 const std::uint32_t shown = screen[static_cast<std::size_t>(y * screenWidth + x)];
-                const std::uint32_t drawn =
-                    (canvas.pixel(x - origin.x(), y - origin.y()) ^
-                     (inverted.contains(QPoint(x, y)) ? 0xFFFFFFu : 0u)) &
-                    0xFFFFFFu;
+                const std::uint32_t drawn = (canvas.pixel(x - origin.x(), y - origin.y()) ^
+                                             (inverted.contains(QPoint(x, y)) ? 0xFFFFFFu : 0u)) &
+                                            0xFFFFFFu;
                 if (shown != drawn) differs += QRect(x, y, 1, 1);
             }
     return differs;
