@@ -13,7 +13,7 @@ Brush pieceBrush, edgeBrush, fixedBrush, dragBrush, bgBrush, frameBrush;
 
 void prepareSurface(ImageControl* image) {
     image1 = image;
-    image1->canvas().fill(QColor(rgbFromBgr(formColorBgr)));
+    image1->clear(QColor(rgbFromBgr(formColorBgr)));
     workRgn = Region::rect(0, 0, 1, 1);
     dragRgn = Region::rect(0, 0, 1, 1);
 }
