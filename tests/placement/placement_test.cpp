@@ -110,7 +110,7 @@ struct Outcome {
 Outcome outcome() {
     Outcome o{{}, sounds, picture()};
     for (int p = 1; p <= pieceCount; ++p)
-        o.records << QList<int>{pieces[p].x,     pieces[p].y,     pieces[p].orient,
+        o.records << QList<int>{pieces[p].x,     pieces[p].y,     int(pieces[p].orient),
                                 pieces[p].homeX, pieces[p].homeY, pieces[p].placed};
     return o;
 }
