@@ -394,7 +394,8 @@ class RealWindowTest : public QObject {
         click(bar.x() + 150, bar.y() + 14); // on the groove, right of the handle
         QVERIFY2(waitFor([&] { return handle() > before; }), "the click did not raise the wait");
         closeWindow(dlg.id);
-        QVERIFY2(waitFor([&] { return !isViewable(dlg.id); }), "the close box left the options open");
+        QVERIFY2(waitFor([&] { return !isViewable(dlg.id); }),
+                 "the close box left the options open");
         QVERIFY2(waitFor([&] { return hasKeyboard(win.id); }),
                  "the keyboard did not go back to the main window");
         QTest::qWait(300);
