@@ -18,8 +18,11 @@ std::optional<QMargins> frameBeforeShowing(QWidget* w);
 // The buttons a dialog's title bar is to have, asked of the window manager
 // in the standard way (the Motif hints) before the dialog is first shown: a
 // caption and a border, and no window menu, minimise or maximise button; a
-// close box only when closeBox is set. (Qt asks for the title with no
-// decorations named, which leaves the window manager's own choice.)
+// close box only when closeBox is set. Qt writes these hints from the window
+// flags too, but for a title bar with no button at all it names no
+// decorations and allows resizing. What a window manager makes of the request
+// is its own: openbox 3.6 takes from it only whether the window may be moved
+// and resized, and keeps the close box and the minimise button.
 void askForTitleBar(QWidget* w, bool closeBox);
 
 } // namespace kavelo

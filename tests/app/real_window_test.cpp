@@ -344,15 +344,26 @@ class RealWindowTest : public QObject {
     }
 
     // The title-bar buttons the dialogs ask for: none on the options
-    // dialog (it has OK and Cancel), a close box alone on the About box.
-    // (openbox, which runs these tests, draws its buttons on every framed
-    // window whatever the window asks; other window managers follow the
-    // request.)
+    // dialog (it has OK and Cancel), a close box alone on the About box; and
+    // what the window manager offers for them. Neither can be maximised or
+    // resized. openbox 3.6 keeps a close box and a minimise button on every
+    // window with a title bar, whatever the window asks, and draws its
+    // maximise button too (disabled) wherever a minimise button stands
+    // between it and the caption; those checks are known to fail under it.
     void dialogsAskForTheirTitleBarButtons() {
+        static const char* const openboxKeeps =
+            "openbox keeps a close box and a minimise button on every window with a title bar";
         WindowPlace box = openOptions();
         QVERIFY2(box.id, "the options did not open");
         TitleBarAsked asked = titleBarAsked(box.id);
         QVERIFY(!asked.minimise && !asked.maximise && !asked.close && !asked.menu);
+        TitleBarOffered offered = titleBarOffered(box.id);
+        QVERIFY2(offered.move, "the window manager offers nothing for the options");
+        QVERIFY(!offered.maximise && !offered.resize);
+        QEXPECT_FAIL("", openboxKeeps, Continue);
+        QVERIFY(!offered.close);
+        QEXPECT_FAIL("", openboxKeeps, Continue);
+        QVERIFY(!offered.minimise);
         pressKey("Escape");
         QVERIFY(waitFor([&] { return !isViewable(box.id); }));
         QTest::qWait(300);
@@ -361,8 +372,38 @@ class RealWindowTest : public QObject {
         QVERIFY2(box.id, "the About box did not open");
         asked = titleBarAsked(box.id);
         QVERIFY(!asked.minimise && !asked.maximise && asked.close);
+        offered = titleBarOffered(box.id);
+        QVERIFY2(offered.move, "the window manager offers nothing for the About box");
+        QVERIFY(offered.close && !offered.maximise && !offered.resize);
+        QEXPECT_FAIL("", openboxKeeps, Continue);
+        QVERIFY(!offered.minimise);
         closeWindow(box.id);
         QVERIFY(waitFor([&] { return !isViewable(box.id); }));
+        QTest::qWait(300);
+    }
+
+    // Where the window manager gives the options dialog a close box all the
+    // same, it does what Esc does: Cancel. The wait moved on the track bar
+    // goes back, and the keyboard goes back to the main window.
+    void theOptionsCloseBoxCancels() {
+        WindowPlace dlg = openOptions();
+        QVERIFY2(dlg.id, "the options did not open");
+        const QRect bar(dlg.x + 131, dlg.y + 107, 160, 37);
+        const auto handle = [&] { return handleLeft(region(bar)); };
+        const int before = handle();
+        click(bar.x() + 150, bar.y() + 14); // on the groove, right of the handle
+        QVERIFY2(waitFor([&] { return handle() > before; }), "the click did not raise the wait");
+        closeWindow(dlg.id);
+        QVERIFY2(waitFor([&] { return !isViewable(dlg.id); }),
+                 "the close box left the options open");
+        QVERIFY2(waitFor([&] { return hasKeyboard(win.id); }),
+                 "the keyboard did not go back to the main window");
+        QTest::qWait(300);
+        dlg = openOptions();
+        QVERIFY2(dlg.id, "the options did not open again");
+        QCOMPARE(handle(), before);
+        pressKey("Escape");
+        QVERIFY(waitFor([&] { return !isViewable(dlg.id); }));
         QTest::qWait(300);
     }
 

@@ -202,6 +202,22 @@ TitleBarAsked titleBarAsked(unsigned long window) {
     return asked;
 }
 
+TitleBarOffered titleBarOffered(unsigned long window) {
+    // The window manager lists in _NET_WM_ALLOWED_ACTIONS what it lets the
+    // user do with the window, title-bar buttons and window menu alike.
+    TitleBarOffered offered;
+    for (long a : cardinals(static_cast<Window>(window), "_NET_WM_ALLOWED_ACTIONS")) {
+        const Atom action = static_cast<Atom>(a);
+        offered.minimise = offered.minimise || action == atom("_NET_WM_ACTION_MINIMIZE");
+        offered.maximise = offered.maximise || action == atom("_NET_WM_ACTION_MAXIMIZE_HORZ") ||
+                           action == atom("_NET_WM_ACTION_MAXIMIZE_VERT");
+        offered.close = offered.close || action == atom("_NET_WM_ACTION_CLOSE");
+        offered.resize = offered.resize || action == atom("_NET_WM_ACTION_RESIZE");
+        offered.move = offered.move || action == atom("_NET_WM_ACTION_MOVE");
+    }
+    return offered;
+}
+
 bool windowManagerRunning() {
     return !cardinals(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK").empty();
 }

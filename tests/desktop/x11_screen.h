@@ -65,6 +65,12 @@ struct TitleBarAsked {
     bool minimise = true, maximise = true, close = true, menu = true;
 };
 TitleBarAsked titleBarAsked(unsigned long window);
+// What the window manager offers for a window now, as it says in the
+// standard way (_NET_WM_ALLOWED_ACTIONS, which only the window manager writes).
+struct TitleBarOffered {
+    bool minimise = false, maximise = false, close = false, resize = false, move = false;
+};
+TitleBarOffered titleBarOffered(unsigned long window);
 // Whether the window is on the screen now; whether it has the keyboard.
 bool isViewable(unsigned long window);
 bool hasKeyboard(unsigned long window);
