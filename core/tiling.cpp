@@ -2,8 +2,10 @@
 #include "tiling.h"
 
 #include "search.h"
+#include "solid.h"
 
 #include <algorithm>
+#include <optional>
 #include <bit>
 #include <system_error>
 #include <thread>
@@ -33,8 +35,9 @@ constexpr auto orientCells = [] {
 // One orientation with its anchor on one cell, lying wholly on the board.
 struct Placement {
     Mask cells;
-    std::int16_t piece, orient, col, row;
-    int anchor; // the anchor's bit: the lowest of cells
+    std::int16_t piece, orient, col, row, layer;
+    int anchor;  // the anchor's bit: the lowest of cells
+    Mask around; // the cells next to it (sharing a face with one of its cells)
 };
 
 // A set of orientations, bit o for orientation o.
@@ -65,20 +68,25 @@ struct Grid {
 struct Layout {
     BoardShape shape;
     int cells = 0;
-    std::vector<int> bitAt;            // by row * columns + col: the cell's bit, -1 off the board
+    std::vector<int> bitAt;            // by the shape's indexOf: the cell's bit, -1 off the board
     std::vector<Placement> placements; // by anchor, then orientation
     std::array<int, 65> firstAt{};     // those anchored at bit b: [firstAt[b], firstAt[b + 1])
-    std::vector<int> idAt;             // [anchor bit * 64 + orientation]: the placement, or -1
-    std::vector<Symmetry> symmetries;  // the query's
-    std::vector<std::vector<int>> imageOf; // [symmetry index][placement]: the image placement
+    std::vector<int> idAt;             // [anchor bit * 256 + orientation]: the placement, or -1
+    // [symmetry index][placement]: the image placement under each of the
+    // query's symmetries, identity first
+    std::vector<std::vector<int>> imageOf;
+    std::array<Mask, 64> neighbours{}; // [bit]: the cells sharing a face with it
+    // The placements by anchor and piece: those of piece p anchored at bit b
+    // are byPiece[pieceFirst[b * 13 + p] .. pieceFirst[b * 13 + p + 1]).
+    std::vector<std::uint16_t> byPiece;
+    std::vector<int> pieceFirst;
     Grid grid;
 
-    int bitOf(int col, int row) const {
-        return shape.has(col, row) ? bitAt[static_cast<std::size_t>(row * shape.columns + col)]
-                                   : -1;
+    int bitOf(int col, int row, int layer = 0) const {
+        return shape.has(col, row, layer) ? bitAt[shape.indexOf(col, row, layer)] : -1;
     }
     int find(const Placed& p) const {
-        const int a = bitOf(p.col, p.row);
+        const int a = bitOf(p.col, p.row, p.layer);
         if (a < 0) return -1;
         for (int id = firstAt[static_cast<std::size_t>(a)];
              id < firstAt[static_cast<std::size_t>(a + 1)]; ++id)
@@ -229,43 +237,76 @@ void buildGrid(Layout& l) {
     }
 }
 
-// The layout of a board of 60 cells; without symmetries yet.
+// The layout of a board of 60 cells; without symmetries yet. On a solid the
+// pieces take every orientation in space, numbered on from the catalogue's.
 Layout layoutOf(const BoardShape& shape) {
     Layout l;
     l.shape = shape;
     l.bitAt.assign(shape.cells.size(), -1);
-    for (int col = 0; col < shape.columns; ++col)
-        for (int row = 0; row < shape.rows; ++row)
-            if (shape.has(col, row))
-                l.bitAt[static_cast<std::size_t>(row * shape.columns + col)] = l.cells++;
-    for (int col = 0; col < shape.columns; ++col)
-        for (int row = 0; row < shape.rows; ++row) {
-            const int a = l.bitOf(col, row);
-            if (a < 0) continue;
-            l.firstAt[static_cast<std::size_t>(a)] = static_cast<int>(l.placements.size());
-            for (int o = 1; o <= orientTotal; ++o) {
-                Mask m = 0;
-                for (const Step& d : orientCells[static_cast<std::size_t>(o)]) {
-                    const int b = l.bitOf(col + d.dcol, row + d.drow);
-                    if (b < 0) {
-                        m = 0;
-                        break;
+    const int orients = shape.isSolid() ? spaceOrientTotal : orientTotal;
+    for (int layer = 0; layer < shape.layers; ++layer)
+        for (int col = 0; col < shape.columns; ++col)
+            for (int row = 0; row < shape.rows; ++row)
+                if (shape.has(col, row, layer)) l.bitAt[shape.indexOf(col, row, layer)] = l.cells++;
+    for (int layer = 0; layer < shape.layers; ++layer)
+        for (int col = 0; col < shape.columns; ++col)
+            for (int row = 0; row < shape.rows; ++row) {
+                const int a = l.bitOf(col, row, layer);
+                if (a < 0) continue;
+                l.firstAt[static_cast<std::size_t>(a)] = static_cast<int>(l.placements.size());
+                for (int o = 1; o <= orients; ++o) {
+                    Mask m = 0;
+                    for (const SpaceStep& d : spaceCatalogue.shape[static_cast<std::size_t>(o)]) {
+                        const int b = l.bitOf(col + d.dcol, row + d.drow, layer + d.dlayer);
+                        if (b < 0) {
+                            m = 0;
+                            break;
+                        }
+                        m |= Mask{1} << b;
                     }
-                    m |= Mask{1} << b;
+                    if (m != 0)
+                        l.placements.push_back(
+                            {m, spaceCatalogue.pieceOf[static_cast<std::size_t>(o)],
+                             static_cast<std::int16_t>(o), static_cast<std::int16_t>(col),
+                             static_cast<std::int16_t>(row), static_cast<std::int16_t>(layer), a,
+                             0});
                 }
-                if (m != 0)
-                    l.placements.push_back({m, pieceOfOrient[o], static_cast<std::int16_t>(o),
-                                            static_cast<std::int16_t>(col),
-                                            static_cast<std::int16_t>(row), a});
             }
-        }
     for (int b = l.cells; b <= 64; ++b)
         l.firstAt[static_cast<std::size_t>(b)] = static_cast<int>(l.placements.size());
-    l.idAt.assign(64 * 64, -1);
+    for (int layer = 0; layer < shape.layers; ++layer)
+        for (int col = 0; col < shape.columns; ++col)
+            for (int row = 0; row < shape.rows; ++row) {
+                const int a = l.bitOf(col, row, layer);
+                if (a < 0) continue;
+                for (const SpaceStep& d : {SpaceStep{1, 0, 0}, SpaceStep{-1, 0, 0},
+                                           SpaceStep{0, 1, 0}, SpaceStep{0, -1, 0},
+                                           SpaceStep{0, 0, 1}, SpaceStep{0, 0, -1}}) {
+                    const int n = l.bitOf(col + d.dcol, row + d.drow, layer + d.dlayer);
+                    if (n >= 0) l.neighbours[static_cast<std::size_t>(a)] |= Mask{1} << n;
+                }
+            }
+    l.pieceFirst.assign(64 * 13 + 1, 0);
+    for (int b = 0; b < 64; ++b)
+        for (int piece = 0; piece < 13; ++piece) {
+            l.pieceFirst[static_cast<std::size_t>(b * 13 + piece)] =
+                static_cast<int>(l.byPiece.size());
+            if (b >= l.cells) continue;
+            for (int id = l.firstAt[static_cast<std::size_t>(b)];
+                 id < l.firstAt[static_cast<std::size_t>(b + 1)]; ++id)
+                if (l.at(id).piece == piece) l.byPiece.push_back(static_cast<std::uint16_t>(id));
+        }
+    l.pieceFirst.back() = static_cast<int>(l.byPiece.size());
+    for (Placement& pl : l.placements) {
+        for (Mask m = pl.cells; m != 0; m &= m - 1)
+            pl.around |= l.neighbours[static_cast<std::size_t>(std::countr_zero(m))];
+        pl.around &= ~pl.cells;
+    }
+    l.idAt.assign(64 * 256, -1);
     for (std::size_t id = 0; id < l.placements.size(); ++id)
-        l.idAt[static_cast<std::size_t>(l.placements[id].anchor * 64 + l.placements[id].orient)] =
+        l.idAt[static_cast<std::size_t>(l.placements[id].anchor * 256 + l.placements[id].orient)] =
             static_cast<int>(id);
-    buildGrid(l);
+    if (!shape.isSolid()) buildGrid(l);
     return l;
 }
 
@@ -314,7 +355,27 @@ std::vector<int> placementImages(const Layout& l, Symmetry s) {
         int c = pl.col + d.dcol, r = pl.row + d.drow;
         mapCell(s, box, c, r);
         const int a = l.bitOf(c, r);
-        if (a >= 0) out[id] = l.idAt[static_cast<std::size_t>(a * 64 + orient)];
+        if (a >= 0) out[id] = l.idAt[static_cast<std::size_t>(a * 256 + orient)];
+    }
+    return out;
+}
+
+// The image placement of every placement under s, a symmetry of the solid:
+// the placement of the same piece on the image cubes.
+std::vector<int> placementImages(const Layout& l, const SpaceIsometry& s) {
+    const CubeBox box = cubeBoxOf(l.shape);
+    std::vector<int> out(l.placements.size(), -1);
+    for (std::size_t id = 0; id < l.placements.size(); ++id) {
+        const Placement& pl = l.placements[id];
+        Mask image = 0;
+        for (CellAt c : cellsOf(pl.orient, pl.col, pl.row, pl.layer)) {
+            const auto [col, row, layer] = mapCube(s, box, {c.col, c.row, c.layer});
+            image |= Mask{1} << l.bitOf(col, row, layer);
+        }
+        const int a = std::countr_zero(image);
+        for (int q = l.firstAt[static_cast<std::size_t>(a)];
+             q < l.firstAt[static_cast<std::size_t>(a + 1)]; ++q)
+            if (l.at(q).cells == image && l.at(q).piece == pl.piece) out[id] = q;
     }
     return out;
 }
@@ -332,18 +393,19 @@ struct Problem {
 
 Problem problemOf(const TilingQuery& q) {
     Problem p;
-    if (q.board.columns < 0 || q.board.rows < 0 || q.board.columns > maxBoardSide ||
-        q.board.rows > maxBoardSide ||
-        q.board.cells.size() != static_cast<std::size_t>(q.board.columns * q.board.rows) ||
-        q.board.cellCount() != tilingCells)
+    const BoardShape& b = q.board;
+    if (b.columns < 0 || b.rows < 0 || b.layers < 1 || b.columns > maxBoardSide ||
+        b.rows > maxBoardSide || b.layers > maxBoardSide ||
+        b.cells.size() != static_cast<std::size_t>(b.columns * b.rows * b.layers) ||
+        b.cellCount() != tilingCells)
         return p;
     p.layout = layoutOf(q.board);
     std::vector<Placed> fixed = q.fixed;
     std::sort(fixed.begin(), fixed.end(),
-              [](const Placed& a, const Placed& b) { return a.piece < b.piece; });
+              [](const Placed& x, const Placed& y) { return x.piece < y.piece; });
     for (const Placed& f : fixed) {
         const int id = p.layout.find(f);
-        if (id < 0 || f.piece != pieceOfOrient[f.orient] || (p.fixedPieces >> f.piece & 1) != 0 ||
+        if (id < 0 || f.piece != p.layout.at(id).piece || (p.fixedPieces >> f.piece & 1) != 0 ||
             (p.layout.at(id).cells & p.fixedCells) != 0)
             return p;
         p.fixedIds.push_back(id);
@@ -352,15 +414,18 @@ Problem problemOf(const TilingQuery& q) {
     }
     p.free = pieceCount - static_cast<int>(fixed.size());
     // The query's symmetries: those of the board keeping each fixed piece.
-    for (Symmetry s : symmetriesOf(q.board)) {
-        std::vector<int> images = placementImages(p.layout, s);
+    const auto keep = [&](std::vector<int> images) {
         bool keeps = true;
         for (int id : p.fixedIds)
             keeps = keeps && images[static_cast<std::size_t>(id)] == id;
-        if (!keeps) continue;
-        p.layout.symmetries.push_back(s);
-        p.layout.imageOf.push_back(std::move(images));
-    }
+        if (keeps) p.layout.imageOf.push_back(std::move(images));
+    };
+    if (b.isSolid())
+        for (const SpaceIsometry& s : solidSymmetries(b))
+            keep(placementImages(p.layout, s));
+    else
+        for (Symmetry s : symmetriesOf(b))
+            keep(placementImages(p.layout, s));
     p.solvable = true;
     return p;
 }
@@ -369,19 +434,20 @@ Problem problemOf(const TilingQuery& q) {
 using Slots = std::array<std::uint16_t, pieceCount>;
 
 // A tiling's place in the search's order: the orientations of its slots,
-// six bits each, the first slot highest. The fixed pieces, the same in every
+// eight bits each, the first slot highest. The fixed pieces, the same in every
 // tiling of a query, are left out.
 struct Key {
-    std::uint64_t high = 0; // slots 1..10
-    std::uint64_t low = 0;  // slots 11..12
+    std::uint64_t high = 0; // slots 1..8
+    std::uint64_t low = 0;  // slots 9..12
     friend auto operator<=>(const Key&, const Key&) = default;
 };
+static_assert(spaceOrientTotal < 256);
 
 Key keyOf(const Layout& l, const Slots& s, int n) {
     Key k;
     for (int i = 0; i < n; ++i) {
-        auto& part = i < 10 ? k.high : k.low;
-        part = part << 6 | static_cast<std::uint64_t>(l.at(s[static_cast<std::size_t>(i)]).orient);
+        auto& part = i < 8 ? k.high : k.low;
+        part = part << 8 | static_cast<std::uint64_t>(l.at(s[static_cast<std::size_t>(i)]).orient);
     }
     return k;
 }
@@ -415,7 +481,7 @@ Slots imageSlots(const Layout& l, std::size_t g, const Slots& s, int n) {
 // is the first of its class.
 bool firstOfClass(const Layout& l, const Slots& s, int n) {
     const Key own = keyOf(l, s, n);
-    for (std::size_t g = 1; g < l.symmetries.size(); ++g)
+    for (std::size_t g = 1; g < l.imageOf.size(); ++g)
         if (keyOf(l, imageSlots(l, g, s, n), n) < own) return false;
     return true;
 }
@@ -425,7 +491,7 @@ Tiling tilingOf(const Problem& p, const Slots& s) {
     std::size_t i = 0;
     const auto put = [&](int id) {
         const Placement& pl = p.layout.at(id);
-        t[i++] = {pl.piece, pl.orient, pl.col, pl.row};
+        t[i++] = {pl.piece, pl.orient, pl.col, pl.row, pl.layer};
     };
     for (int id : p.fixedIds)
         put(id);
@@ -464,11 +530,40 @@ class Poller {
     std::uint32_t polls_ = 0;
 };
 
+// The largest empty area the search looks for behind a placement: larger
+// ones are left to be found dead deeper down, where they are smaller.
+#ifndef DEAD_AREA_BOUND
+#define DEAD_AREA_BOUND 9
+#endif
+constexpr int deadAreaBound = DEAD_AREA_BOUND;
+
+// Whether a placement just made (the cells next to it: around) cut off an
+// empty area of at most deadAreaBound cells whose size is no multiple of
+// five: no pieces can fill it.
+inline bool cutsOffDeadArea(const Layout& l, Mask covered, Mask around) {
+    const Mask empty = ~covered;
+    for (Mask seeds = around & empty; seeds != 0;) {
+        Mask area = seeds & (~seeds + 1);
+        int size = 0;
+        for (Mask frontier = area; frontier != 0 && size <= deadAreaBound; ++size) {
+            const int b = std::countr_zero(frontier);
+            frontier &= frontier - 1;
+            const Mask more = l.neighbours[static_cast<std::size_t>(b)] & empty & ~area;
+            area |= more;
+            frontier |= more;
+        }
+        if (size <= deadAreaBound && size % 5 != 0) return true;
+        seeds &= ~area;
+    }
+    return false;
+}
+
 // The depth-first search from one state: the first empty cell in scan order,
 // the placements there in catalogue order. Sink is called with each tiling's
 // placements in slot order and returns false to stop. This one works on any
-// board, one placement at a time.
-template <class Sink> class Walk {
+// board, one placement at a time; with Prune (in a solid) it passes over a
+// placement that cuts off an area of the wrong size.
+template <class Sink, bool Prune = false> class Walk {
   public:
     Walk(const Layout& l, Poller& poller, Sink& sink, Slots& slots)
         : l_(l), poller_(poller), sink_(sink), slots_(slots) {}
@@ -486,8 +581,47 @@ template <class Sink> class Walk {
         for (; p != end; ++p) {
             if ((used >> p->piece & 1) != 0 || (p->cells & covered) != 0) continue;
             if (!poller_.tick()) return false;
+            if (Prune && cutsOffDeadArea(l_, covered | p->cells, p->around)) continue;
             slots_[static_cast<std::size_t>(depth)] = static_cast<std::uint16_t>(p - all);
             if (!step(covered | p->cells, used | 1u << p->piece, depth + 1)) return false;
+        }
+        return true;
+    }
+
+    const Layout& l_;
+    Poller& poller_;
+    Sink& sink_;
+    Slots& slots_;
+};
+
+// The same search in a solid, for the harvest, which sorts what it finds:
+// at each cell the placements of each piece not in use, so that those of the
+// pieces in use cost nothing, passing over those that cut off an area of the
+// wrong size. The tilings come in another order than the search's.
+template <class Sink> class SolidWalk {
+  public:
+    SolidWalk(const Layout& l, Poller& poller, Sink& sink, Slots& slots)
+        : l_(l), poller_(poller), sink_(sink), slots_(slots) {}
+
+    bool run(Mask covered, std::uint32_t used, int depth) { return step(covered, used, depth); }
+
+  private:
+    bool step(Mask covered, std::uint32_t used, int depth) {
+        if (covered == fullBoard) return sink_(slots_);
+        const int b = std::countr_zero(~covered);
+        const int* const first = l_.pieceFirst.data() + b * 13;
+        for (std::uint32_t free = ~used & 0x1ffeu; free != 0; free &= free - 1) {
+            const int piece = std::countr_zero(free);
+            for (int i = first[piece]; i < first[piece + 1]; ++i) {
+                const std::uint16_t id = l_.byPiece[static_cast<std::size_t>(i)];
+                const Placement& p = l_.placements[id];
+                if ((p.cells & covered) != 0) continue;
+                if (!poller_.tick()) return false;
+                const Mask c = covered | p.cells;
+                if (cutsOffDeadArea(l_, c, p.around)) continue;
+                slots_[static_cast<std::size_t>(depth)] = id;
+                if (!step(c, used | 1u << piece, depth + 1)) return false;
+            }
         }
         return true;
     }
@@ -580,8 +714,11 @@ bool gridWalk(const Grid& g, Poller& poller, Sink& sink, Slots& slots, Mask cove
 // in use, and the first depth slots made. Returns false when stopped.
 template <class Sink>
 bool walkFrom(const Layout& l, Poller& poller, Sink& sink, Slots& slots, Mask covered,
-              std::uint32_t used, int depth) {
+              std::uint32_t used, int depth, bool inOrder = true) {
+    if (l.shape.isSolid() && !inOrder)
+        return SolidWalk<Sink>(l, poller, sink, slots).run(covered, used, depth);
     const Grid& g = l.grid;
+    if (l.shape.isSolid()) return Walk<Sink, true>(l, poller, sink, slots).run(covered, used, depth);
     if (!g.usable) return Walk<Sink>(l, poller, sink, slots).run(covered, used, depth);
     Mask onGrid = g.offBoard;
     for (int b = 0; b < l.cells; ++b)
@@ -678,7 +815,7 @@ std::vector<Orbit> xOrbits(const Problem& p) {
             continue;
         Orbit o;
         o.x = static_cast<int>(id);
-        for (std::size_t g = 0; g < l.symmetries.size(); ++g) {
+        for (std::size_t g = 0; g < l.imageOf.size(); ++g) {
             const auto image = static_cast<std::size_t>(l.imageOf[g][id]);
             if (image == id && g != 0) o.keeps.push_back(g);
             if (!seen[image]) o.onto.push_back(g);
@@ -692,7 +829,7 @@ std::vector<Orbit> xOrbits(const Problem& p) {
 // Whether X can be kept to one position of each orbit: the query has
 // symmetries and X is not fixed.
 bool xKept(const Problem& p) {
-    return p.layout.symmetries.size() > 1 && (p.fixedPieces & 2u) == 0;
+    return p.layout.imageOf.size() > 1 && (p.fixedPieces & 2u) == 0;
 }
 
 std::size_t threadsFor(const TilingQuery& q) {
@@ -707,7 +844,7 @@ std::vector<Orbit> startsOf(const Problem& p) {
     Orbit whole;
     whole.x = -1;
     whole.onto = {0};
-    for (std::size_t g = 1; g < p.layout.symmetries.size(); ++g)
+    for (std::size_t g = 1; g < p.layout.imageOf.size(); ++g)
         whole.keeps.push_back(g);
     return {whole};
 }
@@ -804,7 +941,7 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
                 shared.found.fetch_add(1, std::memory_order_relaxed);
                 if (!collect) return true;
                 Record first{own, s};
-                for (std::size_t g = 1; g < l.symmetries.size(); ++g) {
+                for (std::size_t g = 1; g < l.imageOf.size(); ++g) {
                     const Slots image = imageSlots(l, g, s, n);
                     const Key k = keyOf(l, image, n);
                     if (k < first.key) first = {k, image};
@@ -840,7 +977,8 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
             }
             orbit = jobs[j].orbit;
             Slots slots = jobs[j].slots;
-            if (!walkFrom(l, poller, sink, slots, jobs[j].covered, jobs[j].used, jobs[j].depth))
+            if (!walkFrom(l, poller, sink, slots, jobs[j].covered, jobs[j].used, jobs[j].depth,
+                          false))
                 break;
         }
     };
@@ -869,6 +1007,110 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
     return all;
 }
 
+// A solid's search is quickest (measured on the boxes) when it fills a slab
+// two cubes thick layer by layer, and any other solid across its smallest
+// cross-section: the side of two, or else the longest side, running through
+// the layers, the shortest of the others down the columns. The tilings are
+// found on the solid so turned and turned back, each then one of the solid's
+// own.
+struct Turned {
+    std::array<std::size_t, 3> from{0, 1, 2}; // the turned solid's axis i is the solid's from[i]
+    Problem problem;
+    TilingQuery query;
+    std::vector<int> back; // [turned placement]: the solid's placement
+};
+
+// The placement of a piece on given cells in l, or -1.
+int placementOn(const Layout& l, int piece, Mask cells) {
+    const int a = std::countr_zero(cells);
+    for (int id = l.firstAt[static_cast<std::size_t>(a)];
+         id < l.firstAt[static_cast<std::size_t>(a + 1)]; ++id)
+        if (l.at(id).cells == cells && l.at(id).piece == piece) return id;
+    return -1;
+}
+
+// The cells of a placement of `from` moved onto `to`'s, each axis i of `to`
+// being axis axes[i] of `from`.
+Mask movedCells(const Placement& pl, const Layout& to, const std::array<std::size_t, 3>& axes) {
+    Mask m = 0;
+    for (CellAt c : cellsOf(pl.orient, pl.col, pl.row, pl.layer)) {
+        const std::array<int, 3> at{c.col, c.row, c.layer};
+        m |= Mask{1} << to.bitOf(at[axes[0]], at[axes[1]], at[axes[2]]);
+    }
+    return m;
+}
+
+std::optional<Turned> turnedSolid(const Problem& p, const TilingQuery& q) {
+    const BoardShape& b = p.layout.shape;
+    const std::array<int, 3> size{b.columns, b.rows, b.layers};
+    Turned t;
+    std::array<std::size_t, 3> bySize{2, 1, 0};
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](std::size_t x, std::size_t y) { return size[x] < size[y]; });
+    if (size[bySize[0]] == 2)
+        t.from = {bySize[2], bySize[1], bySize[0]};
+    else
+        t.from = {bySize[1], bySize[0], bySize[2]};
+    if (t.from == std::array<std::size_t, 3>{0, 1, 2}) return std::nullopt;
+    std::array<std::size_t, 3> to{};
+    for (std::size_t i = 0; i < 3; ++i)
+        to[t.from[i]] = i;
+    t.query = q;
+    BoardShape& tb = t.query.board;
+    tb.columns = size[t.from[0]];
+    tb.rows = size[t.from[1]];
+    tb.layers = size[t.from[2]];
+    for (int layer = 0; layer < tb.layers; ++layer)
+        for (int row = 0; row < tb.rows; ++row)
+            for (int col = 0; col < tb.columns; ++col) {
+                const std::array<int, 3> at{col, row, layer};
+                std::array<int, 3> was{};
+                for (std::size_t i = 0; i < 3; ++i)
+                    was[t.from[i]] = at[i];
+                tb.cells[tb.indexOf(col, row, layer)] = b.has(was[0], was[1], was[2]) ? 1 : 0;
+            }
+    const Layout turnedLayout = layoutOf(tb);
+    t.query.fixed.clear();
+    for (int id : p.fixedIds) {
+        const Placement& pl = p.layout.at(id);
+        const Placement& image = turnedLayout.at(
+            placementOn(turnedLayout, pl.piece, movedCells(pl, turnedLayout, t.from)));
+        t.query.fixed.push_back({image.piece, image.orient, image.col, image.row, image.layer});
+    }
+    t.problem = problemOf(t.query);
+    const Layout& tl = t.problem.layout;
+    t.back.resize(tl.placements.size());
+    for (std::size_t id = 0; id < tl.placements.size(); ++id)
+        t.back[id] = placementOn(p.layout, tl.placements[id].piece,
+                                 movedCells(tl.placements[id], p.layout, to));
+    return t;
+}
+
+// The harvest of a solid, made on it turned: the same count, and with
+// collect the same records.
+Harvest harvestSolid(const Problem& p, const TilingQuery& q, Shared& shared, bool collect) {
+    std::optional<Turned> t = turnedSolid(p, q);
+    if (!t) return harvest(p, q, shared, collect);
+    if (!collect) return harvest(t->problem, t->query, shared, false);
+    const Layout& l = p.layout;
+    const int n = p.free;
+    t->query.distinct = false;
+    Harvest h = harvest(t->problem, t->query, shared, true);
+    Harvest out;
+    for (Record& r : h.records) {
+        for (int i = 0; i < n; ++i)
+            r.slots[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(
+                t->back[r.slots[static_cast<std::size_t>(i)]]);
+        toSlotOrder(l, r.slots, n);
+        if (q.distinct && !firstOfClass(l, r.slots, n)) continue;
+        out.records.push_back({keyOf(l, r.slots, n), r.slots});
+    }
+    out.count = out.records.size();
+    std::sort(out.records.begin(), out.records.end(),
+              [](const Record& a, const Record& b) { return a.key < b.key; });
+    return out;
+}
+
 } // namespace
 
 TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const Tiling&)>& emit) {
@@ -876,6 +1118,7 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
     if (!p.solvable) return {};
     Shared shared;
     shared.interrupt = query.interrupt;
+    const auto harvestOf = p.layout.shape.isSolid() ? harvestSolid : harvest;
     // The search in its own order on one thread, or the parts of the search
     // (with X kept to one position of each orbit where there are symmetries)
     // on as many threads as asked, sorted into that order.
@@ -883,7 +1126,7 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
         return searchInOrder(p, query, emit, shared);
     if (!emit) {
         TilingResult r;
-        r.count = harvest(p, query, shared, false).count;
+        r.count = harvestOf(p, query, shared, false).count;
         if (shared.stop.load()) r.end = TilingEnd::interrupted;
         if (query.limit != 0 && r.count >= query.limit) r = {query.limit, TilingEnd::complete};
         return r;
@@ -899,7 +1142,7 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
         if (budget != 0) return r;
         resumed = r.count != 0;
     }
-    const Harvest h = harvest(p, query, shared, true);
+    const Harvest h = harvestOf(p, query, shared, true);
     if (shared.stop.load()) return {r.count, TilingEnd::interrupted};
     for (const Record& rec : h.records) {
         if (resumed && !(last < rec.key)) continue;

@@ -19,17 +19,21 @@
 
 #include "board_shape.h"
 #include "catalog.h"
+#include "space_pieces.h"
 
 namespace kavelo {
 
-// One piece on the board: its global orientation (1..63) and its anchor, the
-// topmost cell of its leftmost column, as a 0-based column and row of the
-// board shape.
+// One piece on the board: its global orientation (1..63 on a board of one
+// layer; in a solid, 1..186, its orientation in space, core/space_pieces) and
+// its anchor, its first cell in scan order (the topmost cell of its leftmost
+// column, in its first layer), as a 0-based column, row and layer of the board
+// shape.
 struct Placed {
     std::int16_t piece = 0;
     std::int16_t orient = 0;
     std::int16_t col = 0;
     std::int16_t row = 0;
+    std::int16_t layer = 0;
     friend bool operator==(const Placed&, const Placed&) = default;
 };
 
@@ -39,22 +43,24 @@ struct Placed {
 // scan order that the pieces before it leave empty.
 using Tiling = std::array<Placed, pieceCount>;
 
-// The five cells a piece covers, as 0-based columns and rows, the anchor first:
-// orientation orient with its anchor at (col, row), or a placed piece.
+// The five cells a piece covers, as 0-based columns, rows and layers, the
+// anchor first: orientation orient (1..63, or in space 1..186) with its
+// anchor at (col, row, layer), or a placed piece.
 struct CellAt {
     int col;
     int row;
+    int layer = 0;
 };
-constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row) {
-    std::array<CellAt, 5> cells{CellAt{col, row}};
-    for (int j = 0; j < 4; ++j) {
-        const Step step = stepOf(orientOffsets[orient][j]);
-        cells[static_cast<std::size_t>(j) + 1] = CellAt{col + step.dcol, row + step.drow};
+constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row, int layer = 0) {
+    std::array<CellAt, 5> cells{};
+    for (std::size_t j = 0; j < 5; ++j) {
+        const SpaceStep step = spaceCatalogue.shape[static_cast<std::size_t>(orient)][j];
+        cells[j] = CellAt{col + step.dcol, row + step.drow, layer + step.dlayer};
     }
     return cells;
 }
 constexpr std::array<CellAt, 5> cellsOf(const Placed& p) {
-    return cellsOf(p.orient, p.col, p.row);
+    return cellsOf(p.orient, p.col, p.row, p.layer);
 }
 
 enum class TilingEnd : std::uint8_t {
