@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "cli/shown.h"
+#include "core/catalog.h"
+#include "core/tiling.h"
 
 namespace kavelo::cli {
 
@@ -27,6 +29,27 @@ std::string at(int line, int column) {
 // before: reading stops there.
 constexpr std::size_t readLimit = 8192;
 
+// The piece whose capital letter c is, or 0.
+std::int16_t pieceOfCapital(char c) {
+    for (std::int16_t p = 1; p <= pieceCount; ++p)
+        if (pieceLetter[p] == c) return p;
+    return 0;
+}
+
+// The orientation of piece p (1..orientCount[p]) whose cells are `cells`, the
+// first its anchor, or 0 when they are no orientation of it.
+std::int16_t orientationOf(std::int16_t p, std::vector<CellAt> const& cells) {
+    if (cells.size() != 5) return 0;
+    for (std::int16_t o = 1; o <= orientCount[p]; ++o) {
+        bool same = true;
+        for (CellAt c : cellsOf(orientBase[p] + o, cells[0].col, cells[0].row))
+            same = same && std::any_of(cells.begin(), cells.end(),
+                                       [&](CellAt d) { return c.col == d.col && c.row == d.row; });
+        if (same) return o;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool isWindowBoard(BoardShape const& board) {
@@ -34,7 +57,10 @@ bool isWindowBoard(BoardShape const& board) {
            std::find(board.cells.begin(), board.cells.end(), 0) == board.cells.end();
 }
 
-std::variant<BoardShape, BoardError> parseBoardText(std::string_view text) {
+std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
+    constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
+        text.remove_prefix(byteOrderMark.size());
     std::vector<std::string_view> lines;
     for (std::size_t from = 0; from < text.size();) {
         const std::size_t end = std::min(text.find('\n', from), text.size());
@@ -61,7 +87,7 @@ std::variant<BoardShape, BoardError> parseBoardText(std::string_view text) {
                                       " characters; a board has at most that many columns",
                                   lineNo, column};
             const char c = line[j];
-            if (c == '.') {
+            if (c == '.' || pieceOfCapital(c) != 0) {
                 if (++cells > boardCellCount)
                     return BoardError{"a cell too many; a board has exactly " +
                                           std::to_string(boardCellCount) + " cells ('.')",
@@ -69,8 +95,8 @@ std::variant<BoardShape, BoardError> parseBoardText(std::string_view text) {
             } else if (c != '#' && c != 'x' && c != ' ') {
                 const std::size_t n = printableLength(line.substr(j));
                 return BoardError{quote(line.substr(j, n == 0 ? 1 : n)) +
-                                      " is neither a cell ('.') nor outside the board "
-                                      "('#', 'x' or a space)",
+                                      " is neither a cell ('.' or a piece's capital letter) "
+                                      "nor outside the board ('#', 'x' or a space)",
                                   lineNo, column};
             }
         }
@@ -84,15 +110,49 @@ std::variant<BoardShape, BoardError> parseBoardText(std::string_view text) {
 
     board.rows = static_cast<int>(lines.size());
     board.cells.assign(static_cast<std::size_t>(board.rows * board.columns), 0);
-    for (std::size_t row = 0; row < lines.size(); ++row)
-        for (std::size_t col = 0; col < lines[row].size(); ++col)
-            if (lines[row][col] == '.')
-                board.cells[row * static_cast<std::size_t>(board.columns) + col] = 1;
-    return board;
+    // The cells of each drawn piece, column by column from the left, each
+    // column from the top: its first is its anchor.
+    std::array<std::vector<CellAt>, pieceCount + 1> drawn;
+    for (int col = 0; col < board.columns; ++col)
+        for (int row = 0; row < board.rows; ++row) {
+            const std::string_view line = lines[static_cast<std::size_t>(row)];
+            if (static_cast<std::size_t>(col) >= line.size()) continue;
+            const char c = line[static_cast<std::size_t>(col)];
+            if (c == '.' || pieceOfCapital(c) != 0)
+                board.cells[static_cast<std::size_t>(row * board.columns + col)] = 1;
+            if (const std::int16_t p = pieceOfCapital(c))
+                drawn[static_cast<std::size_t>(p)].push_back({col, row});
+        }
+    DrawnBoard out{std::move(board), {}};
+    for (std::int16_t p = 1; p <= pieceCount; ++p) {
+        auto const& mine = drawn[static_cast<std::size_t>(p)];
+        if (mine.empty()) continue;
+        // Where the letter first shows as the file is read, line by line.
+        const auto first = *std::min_element(mine.begin(), mine.end(), [](auto a, auto b) {
+            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        });
+        const std::string letter(1, pieceLetter[p]);
+        if (mine.size() > 5)
+            return BoardError{"piece " + letter + " is drawn on " + std::to_string(mine.size()) +
+                                  " cells; a piece is drawn once, on five",
+                              first.row + 1, first.col + 1};
+        const auto orient = orientationOf(p, mine);
+        if (orient == 0)
+            return BoardError{"the " + std::to_string(mine.size()) + " letters '" + letter +
+                                  "' do not form piece " + letter +
+                                  " (its five cells in one of "
+                                  "its orientations; see --orientations=" +
+                                  letter + ")",
+                              first.row + 1, first.col + 1};
+        out.drawn.push_back(Fix{p, orient, static_cast<std::int16_t>(mine[0].col),
+                                static_cast<std::int16_t>(mine[0].row), first.row + 1,
+                                first.col + 1});
+    }
+    return out;
 }
 
-std::variant<BoardShape, std::string> loadBoard(std::string_view source) {
-    if (auto named = namedBoard(source)) return *named;
+std::variant<DrawnBoard, std::string> loadBoard(std::string_view source) {
+    if (auto named = namedBoard(source)) return DrawnBoard{*named, {}};
 
     const std::string prefix = "--board " + quote(source) + ": ";
     const bool fromStdin = source == "-";
@@ -131,7 +191,7 @@ std::variant<BoardShape, std::string> loadBoard(std::string_view source) {
     auto parsed = parseBoardText(text);
     if (auto* error = std::get_if<BoardError>(&parsed))
         return prefix + at(error->line, error->column) + error->problem;
-    return std::get<BoardShape>(std::move(parsed));
+    return std::get<DrawnBoard>(std::move(parsed));
 }
 
 } // namespace kavelo::cli

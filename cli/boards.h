@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "core/board_shape.h"
 #include "core/tiling.h"
@@ -15,6 +17,25 @@ namespace kavelo::cli {
 
 // The number of cells every board has: five for each of the twelve pieces.
 constexpr int boardCellCount = 60;
+
+// A piece fixed by --fix or drawn in the board file: its orientation within
+// the piece (1..orientCount) with its anchor at column `col` and row `row`,
+// both from 0. A drawn piece has the line and column of the file where its
+// first letter is; one given by --fix has line 0.
+struct Fix {
+    std::int16_t piece = 0;
+    std::int16_t orient = 0;
+    std::int16_t col = 0;
+    std::int16_t row = 0;
+    int line = 0;
+    int column = 0;
+};
+
+// A board and the pieces drawn in it, in piece order (X W T Z N F U Y V L I P).
+struct DrawnBoard {
+    BoardShape shape;
+    std::vector<Fix> drawn;
+};
 
 // Whether the board is the window's: 10 columns by 6 rows, every cell in.
 bool isWindowBoard(BoardShape const& board);
@@ -29,13 +50,16 @@ struct BoardError {
 
 // A board drawn as text: one row a line, '.' a cell to fill, '#', 'x' or a
 // space outside the board; rows and columns as drawn, the longest line giving
-// the width. It must have exactly 60 cells and at most 64 lines of at most 64
-// characters. A line may end in "\r\n"; the last one needs no line break.
-std::variant<BoardShape, BoardError> parseBoardText(std::string_view text);
+// the width. A piece's capital letter (X W T Z N F U Y V L I P) is a cell too,
+// and the five cells of one letter, forming that piece in any orientation, fix
+// it there. It must have exactly 60 cells and at most 64 lines of at most 64
+// characters. A line may end in "\r\n"; the last one needs no line break; a
+// UTF-8 byte-order mark at the start is skipped.
+std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text);
 
 // The board named by --board: a name above, a file, or "-" for standard input.
 // A file is read only up to a little more than the largest board can take,
 // so an endless one cannot hang the program. The error is one line.
-std::variant<BoardShape, std::string> loadBoard(std::string_view source);
+std::variant<DrawnBoard, std::string> loadBoard(std::string_view source);
 
 } // namespace kavelo::cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless front end: parses the command line, reads the board, and
-// drives the tiling engine or the window's Solve command, printing counts and
-// tilings as text or JSON and drawing them as SVG.
+// drives the tiling engine, printing counts and tilings as text or JSON and
+// drawing them as SVG pages.
 #pragma once
 
 #include <atomic>
@@ -18,9 +18,7 @@ constexpr int exitUsage = 2;
 constexpr int exitInterrupted = 128 + SIGINT;
 
 // Set by the SIGINT handler that catchInterrupt installs. The tiling engine
-// looks at it every few thousand placements; the window's Solve command,
-// after every placement through the pump, and then stops through the core's
-// break request. run() does not clear it.
+// looks at it every few thousand placements. run() does not clear it.
 extern std::atomic<bool> interrupted;
 
 // Installs the SIGINT handler, unless SIGINT is ignored. The handler only

@@ -14,7 +14,7 @@ _kavelo_cli() {
   elif [[ $cur == --*=* ]]; then
     option=${cur%%=*} cur=${cur#*=} whole="$option="
   else
-    case $prev in --board | --fix | --format | --svg | --first) option=$prev ;; esac
+    case $prev in --board | --fix | --format | --svg | --first | --threads) option=$prev ;; esac
   fi
 
   COMPREPLY=()
@@ -32,10 +32,13 @@ _kavelo_cli() {
   --svg)
     COMPREPLY=($(compgen -f -- "$cur"))
     ;;
+  --threads)
+    COMPREPLY=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 1)")" -- "$cur"))
+    ;;
   --first) ;;
   *)
     COMPREPLY=($(compgen -W "--count --first --board= --distinct --fix --format= --svg=
-                             --orientations --orientations= --help --version" -- "$cur"))
+                             --threads= --orientations --orientations= --help --version" -- "$cur"))
     [[ ${COMPREPLY[*]} == *= ]] && compopt -o nospace 2>/dev/null
     ;;
   esac

@@ -2,10 +2,15 @@
 #include "cli/output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 #include "cli/boards.h"
+#include "cli/shown.h"
+
+#include <unistd.h>
 
 namespace kavelo::cli {
 
@@ -93,7 +98,8 @@ void printComplete(std::ostream& out, std::uint64_t count) {
     out << count << " : complete!\n";
 }
 
-JsonListing::JsonListing(std::ostream& to, BoardShape const& board, bool distinct, bool listed)
+JsonListing::JsonListing(std::ostream& to, BoardShape const& board, bool distinct, bool listed,
+                         std::vector<Fix> const& fixes)
     : out(to), listing(listed) {
     std::string s = "{\n  \"board\": {\"rows\": " + std::to_string(board.rows) +
                     ", \"columns\": " + std::to_string(board.columns) + ", \"cells\": [";
@@ -101,7 +107,17 @@ JsonListing::JsonListing(std::ostream& to, BoardShape const& board, bool distinc
         s += std::string(row == 0 ? "\"" : ", \"") + boardRow(board, row) + '"';
     s += "]},\n  \"distinct\": ";
     s += distinct ? "true" : "false";
-    s += ",\n";
+    s += ",\n  \"fixed\": [";
+    std::vector<Fix> byPiece = fixes;
+    std::sort(byPiece.begin(), byPiece.end(),
+              [](Fix const& a, Fix const& b) { return a.piece < b.piece; });
+    for (Fix const& f : byPiece) {
+        fixedPieces |= 1u << f.piece;
+        s += std::string(f.piece == byPiece.front().piece ? "" : ", ") + "{\"letter\": \"" +
+             pieceLetter[f.piece] + "\", \"orientation\": " + std::to_string(f.orient) +
+             ", \"anchor\": [" + std::to_string(f.col + 1) + ", " + std::to_string(f.row) + "]}";
+    }
+    s += "],\n";
     if (listing) s += "  \"tilings\": [";
     out << s;
 }
@@ -129,33 +145,61 @@ void JsonListing::tiling(Tiling const& tiling, std::uint64_t number) {
             firstCell = false;
             s += std::to_string(c.col + 1) + ", " + std::to_string(c.row) + ']';
         }
-        s += "]}";
+        s += "], \"fixed\": ";
+        s += (fixedPieces >> p.piece & 1) != 0 ? "true}" : "false}";
     }
     s += "\n    ]}";
     out << s;
 }
 
-void JsonListing::end(std::uint64_t count, bool complete) {
+void JsonListing::end(std::uint64_t count, bool complete, bool stopped) {
     std::string s;
     if (listing) s += first ? "],\n" : "\n  ],\n";
     s += "  \"count\": " + std::to_string(count) + ",\n  \"complete\": ";
     s += complete ? "true" : "false";
+    s += ",\n  \"stopped\": ";
+    s += stopped ? "true" : "false";
     s += "\n}\n";
     out << s;
 }
 
-void writeSvg(std::ostream& out, BoardShape const& board, std::vector<Tiling> const& tilings,
-              std::string const& title) {
-    // An A4 page in millimetres: the title at the top, the legend at the
-    // bottom, the boards in between in as many columns as makes them largest.
-    constexpr double pageW = 210, pageH = 297, margin = 12;
-    constexpr double areaTop = margin + 12, areaBottom = pageH - margin - 14;
-    constexpr double areaW = pageW - 2 * margin, areaH = areaBottom - areaTop;
-    constexpr double gap = 0.8, label = 1.6; // in cells
-    const double w = std::max(board.columns, 1), h = std::max(board.rows, 1);
-    const std::size_t n = std::max<std::size_t>(tilings.size(), 1);
+namespace {
+
+// An A4 page in millimetres: the title at the top, the legend at the bottom,
+// the boards in between.
+constexpr double pageW = 210, pageH = 297, margin = 12;
+constexpr double areaTop = margin + 16, areaBottom = pageH - margin - 14;
+constexpr double areaW = pageW - 2 * margin, areaH = areaBottom - areaTop;
+constexpr double gap = 0.8, label = 1.6; // in cells
+// The smallest cell a page draws: its number above each board is then
+// 2.75 mm high, about 8 points, and each cell is still plain to see.
+constexpr double smallestCell = 2.5;
+constexpr double largestCell = 10;
+
+// The rectangle of a board's cells within its drawing.
+struct Crop {
+    int col = 0, row = 0, columns = 1, rows = 1;
+};
+
+Crop cropOf(BoardShape const& board) {
+    int left = board.columns, right = -1, top = board.rows, bottom = -1;
+    for (int row = 0; row < board.rows; ++row)
+        for (int col = 0; col < board.columns; ++col)
+            if (board.has(col, row)) {
+                left = std::min(left, col), right = std::max(right, col);
+                top = std::min(top, row), bottom = std::max(bottom, row);
+            }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The largest cell at which n boards of the crop fit the page, and in how
+// many columns.
+std::pair<double, std::size_t> layoutOf(Crop const& crop, std::size_t n) {
+    const double w = crop.columns, h = crop.rows;
     double cell = 0;
     std::size_t columns = 1;
+    n = std::max<std::size_t>(n, 1);
     for (std::size_t c = 1; c <= n; ++c) {
         const std::size_t r = (n + c - 1) / c;
         const auto cd = static_cast<double>(c), rd = static_cast<double>(r);
@@ -163,7 +207,26 @@ void writeSvg(std::ostream& out, BoardShape const& board, std::vector<Tiling> co
                                   areaH / (rd * (h + label) + (rd - 1) * gap));
         if (s > cell) cell = s, columns = c;
     }
-    cell = std::min(cell, 10.0);
+    return {std::min(cell, largestCell), columns};
+}
+
+} // namespace
+
+std::size_t svgPageCapacity(BoardShape const& board) {
+    const Crop crop = cropOf(board);
+    const double cellW = (crop.columns + gap) * smallestCell;
+    const double cellH = (crop.rows + label + gap) * smallestCell;
+    const auto columns = static_cast<std::size_t>((areaW + gap * smallestCell) / cellW);
+    const auto rows = static_cast<std::size_t>((areaH + gap * smallestCell) / cellH);
+    return std::max<std::size_t>(columns, 1) * std::max<std::size_t>(rows, 1);
+}
+
+std::string svgPage(BoardShape const& board, std::vector<Tiling> const& tilings, std::size_t from,
+                    std::size_t to, std::uint32_t fixedPieces,
+                    std::vector<std::string> const& title) {
+    const Crop crop = cropOf(board);
+    const auto [cell, columns] = layoutOf(crop, to - from);
+    const double w = crop.columns, h = crop.rows;
     const auto cols = static_cast<double>(columns);
     const double used = cols * w * cell + (cols - 1) * gap * cell;
     const double left = margin + (areaW - used) / 2;
@@ -171,36 +234,46 @@ void writeSvg(std::ostream& out, BoardShape const& board, std::vector<Tiling> co
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
                     "viewBox=\"0 0 210 297\" font-family=\"sans-serif\">\n"
+                    "<defs><pattern id=\"fixed\" patternUnits=\"userSpaceOnUse\" width=\"0.3\" "
+                    "height=\"0.3\" patternTransform=\"rotate(45)\"><path d=\"M0 0v0.3\" "
+                    "stroke=\"#000000\" stroke-width=\"0.08\"/></pattern></defs>\n"
                     "<rect width=\"210\" height=\"297\" fill=\"#ffffff\"/>\n";
-    s += "<text x=\"" + mm(margin) + "\" y=\"" + mm(margin + 5) + "\" font-size=\"6\">" +
-         escapeXml(title) + "</text>\n";
-    out << s;
+    for (std::size_t line = 0; line < title.size(); ++line)
+        s += "<text x=\"" + mm(margin) + "\" y=\"" +
+             mm(margin + 5 + 6.5 * static_cast<double>(line)) + "\" font-size=\"" +
+             (line == 0 ? "5.5" : "4") + "\">" + escapeXml(title[line]) + "</text>\n";
 
-    for (std::size_t i = 0; i < tilings.size(); ++i) {
-        const double x = left + static_cast<double>(i % columns) * (w + gap) * cell;
-        const double y = areaTop + static_cast<double>(i / columns) * (h + label + gap) * cell;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::size_t k = i - from;
+        const double x = left + static_cast<double>(k % columns) * (w + gap) * cell;
+        const double y = areaTop + static_cast<double>(k / columns) * (h + label + gap) * cell;
         const auto map = pieceMap(board, tilings[i]);
+        // The piece on a cell of the crop, -1 off the board.
         const auto at = [&](int col, int row) -> int {
+            col += crop.col, row += crop.row;
             if (!board.has(col, row)) return -1;
             return map[static_cast<std::size_t>(row * board.columns + col)];
         };
-        s = "<text x=\"" + mm(x) + "\" y=\"" + mm(y + cell * 1.1) + "\" font-size=\"" +
-            mm(cell * 1.1) + "\">#" + std::to_string(i + 1) + "</text>\n";
+        s += "<text x=\"" + mm(x) + "\" y=\"" + mm(y + cell * 1.1) + "\" font-size=\"" +
+             mm(cell * 1.1) + "\">#" + std::to_string(i + 1) + "</text>\n";
         s += "<g transform=\"translate(" + mm(x) + ' ' + mm(y + label * cell) + ") scale(" +
              mm(cell) + ")\">\n";
+        std::string hatched;
         for (std::int16_t p = 0; p <= pieceCount; ++p) {
             std::string d;
-            for (int row = 0; row < board.rows; ++row)
-                for (int col = 0; col < board.columns; ++col)
+            for (int row = 0; row < crop.rows; ++row)
+                for (int col = 0; col < crop.columns; ++col)
                     if (at(col, row) == p)
                         d += 'M' + std::to_string(col) + ' ' + std::to_string(row) + "h1v1h-1z";
-            if (!d.empty())
-                s += std::string("<path fill=\"") + pieceColour[p] + "\" d=\"" + d + "\"/>\n";
+            if (d.empty()) continue;
+            s += std::string("<path fill=\"") + pieceColour[p] + "\" d=\"" + d + "\"/>\n";
+            if ((fixedPieces >> p & 1) != 0) hatched += d;
         }
+        if (!hatched.empty()) s += "<path fill=\"url(#fixed)\" d=\"" + hatched + "\"/>\n";
         // The edges between two pieces, and between the board and the outside.
         std::string d;
-        for (int row = -1; row < board.rows; ++row)
-            for (int col = -1; col < board.columns; ++col) {
+        for (int row = -1; row < crop.rows; ++row)
+            for (int col = -1; col < crop.columns; ++col) {
                 const int here = at(col, row);
                 if (here != at(col + 1, row))
                     d += 'M' + std::to_string(col + 1) + ' ' + std::to_string(row) + "v1";
@@ -210,10 +283,9 @@ void writeSvg(std::ostream& out, BoardShape const& board, std::vector<Tiling> co
         s += "<path fill=\"none\" stroke=\"#000000\" stroke-width=\"0.1\" "
              "stroke-linecap=\"square\" d=\"" +
              d + "\"/>\n</g>\n";
-        out << s;
     }
 
-    s = "<g font-size=\"5\">\n";
+    s += "<g font-size=\"5\">\n";
     for (std::int16_t p = 1; p <= pieceCount; ++p) {
         const double x = margin + (p - 1) * areaW / pieceCount;
         const double y = pageH - margin - 7;
@@ -223,7 +295,158 @@ void writeSvg(std::ostream& out, BoardShape const& board, std::vector<Tiling> co
              "</text>\n";
     }
     s += "</g>\n</svg>\n";
+    return s;
+}
+
+void printOrientations(std::ostream& out, std::int16_t only) {
+    out << "Orientation O of piece L as --fix L:O@C,R takes it; '@' marks the anchor,\n"
+           "the cell that goes to column C, row R.\n";
+    for (std::int16_t p = 1; p <= pieceCount; ++p) {
+        if (only != 0 && p != only) continue;
+        std::vector<std::vector<std::string>> grids; // each its label, then its rows
+        std::size_t height = 0;
+        for (int o = 1; o <= orientCount[p]; ++o) {
+            // An offset is dcol * 8 + drow with drow in -3..4 (the anchor is the
+            // top of its column), so with the anchor at row 3 of column 0 colOf
+            // and rowOf read every cell back.
+            constexpr std::int16_t anchor = cellOf(0, 3);
+            int cols[5] = {colOf(anchor)}, rows[5] = {rowOf(anchor)};
+            for (int j = 0; j < 4; ++j) {
+                const auto c =
+                    static_cast<std::int16_t>(anchor + orientOffsets[orientBase[p] + o][j]);
+                cols[j + 1] = colOf(c);
+                rows[j + 1] = rowOf(c);
+            }
+            const int top = *std::min_element(rows, rows + 5);
+            const int bottom = *std::max_element(rows, rows + 5);
+            const int width = *std::max_element(cols, cols + 5) + 1;
+            std::vector<std::string> grid(static_cast<std::size_t>(bottom - top + 2),
+                                          std::string(static_cast<std::size_t>(width), '.'));
+            grid[0] = pieceLetter[p] + (':' + std::to_string(o));
+            for (int j = 0; j < 5; ++j)
+                grid[static_cast<std::size_t>(rows[j] - top + 1)]
+                    [static_cast<std::size_t>(cols[j])] = j == 0 ? '@' : pieceLetter[p];
+            height = std::max(height, grid.size());
+            grids.push_back(std::move(grid));
+        }
+        out << '\n';
+        for (std::size_t line = 0; line < height; ++line) {
+            std::string text;
+            std::size_t column = 0;
+            for (auto const& grid : grids) {
+                if (line < grid.size()) {
+                    text.resize(column, ' ');
+                    text += grid[line];
+                }
+                column += std::max(grid[0].size(), grid[1].size()) + 3;
+            }
+            out << text << '\n';
+        }
+    }
+}
+
+std::string svgTitle(Options const& o, BoardShape const& board, std::uint64_t listed,
+                     bool stopped) {
+    std::string what = namedBoard(o.board) ? "the " + std::to_string(board.rows) + " \u00d7 " +
+                                                 std::to_string(board.columns) + " board"
+                                           : "the board " + quote(o.board);
+    if (stopped && listed == 0) return "The search was stopped before it found a tiling of " + what;
+    std::string s = listed == 0   ? "No tiling"
+                    : listed == 1 ? "The first tiling"
+                                  : "The first " + std::to_string(listed) + " tilings";
+    if (o.distinct) s += listed == 1 ? " of its kind" : ", one of each kind,";
+    s += " of " + what;
+    if (stopped) s += ", found before the search was stopped";
+    return s;
+}
+
+FdOutput::FdOutput(int to) : fd(to), terminal(::isatty(to) == 1) {
+    setp(buffer, buffer + sizeof buffer);
+}
+
+FdOutput::~FdOutput() {
+    drain();
+}
+
+bool FdOutput::drain() {
+    const char* from = pbase();
+    while (from < pptr() && failure == 0) {
+        const ssize_t n = ::write(fd, from, static_cast<std::size_t>(pptr() - from));
+        if (n > 0) {
+            from += n;
+            sent += static_cast<std::uint64_t>(n);
+        } else {
+            // EINTR too: the only signal caught is Ctrl+C, which stops the run.
+            failure = n < 0 ? errno : EIO;
+        }
+    }
+    setp(buffer, buffer + sizeof buffer);
+    if (failure != 0) errno = failure;
+    return failure == 0;
+}
+
+FdOutput::int_type FdOutput::overflow(int_type c) {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int FdOutput::sync() {
+    return drain() ? 0 : -1;
+}
+
+Listing::Listing(std::ostream& to, BoardShape const& shape, Options const& o,
+                 std::vector<Fix> const& fixes)
+    : out(to), board(shape), opts(o) {
+    if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf())) flushEach = fd->interactive();
+    if (opts.json) {
+        json.emplace(scratch, board, opts.distinct, opts.mode == Options::Mode::first, fixes);
+        put(scratch.str());
+    }
+}
+
+void Listing::put(std::string const& s) {
     out << s;
+    bytesPut += s.size();
+    scratch.str("");
+}
+
+bool Listing::tiling(Tiling const& t) {
+    ++listed;
+    if (json) {
+        json->tiling(t, listed);
+    } else {
+        if (listed > 1) scratch << '\n';
+        printGrid(scratch, board, t, listed);
+    }
+    put(scratch.str());
+    endOf.push_back(bytesPut);
+    if (flushEach) out.flush();
+    if (opts.svg) drawn.push_back(t);
+    return static_cast<bool>(out);
+}
+
+void Listing::end(std::uint64_t count, bool complete, bool stopped) {
+    if (json) {
+        json->end(count, complete, stopped);
+    } else if (complete) {
+        if (listed > 0) scratch << '\n';
+        printComplete(scratch, count);
+    }
+    put(scratch.str());
+}
+
+std::uint64_t Listing::written() const {
+    std::uint64_t reached = bytesPut;
+    if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()))
+        reached = fd->delivered();
+    else if (!out)
+        return listed == 0 ? 0 : listed - 1; // up to the one whose write failed
+    return static_cast<std::uint64_t>(std::upper_bound(endOf.begin(), endOf.end(), reached) -
+                                      endOf.begin());
 }
 
 } // namespace kavelo::cli

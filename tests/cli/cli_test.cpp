@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/boards.h"
 #include "cli/cli.h"
 #include "core/catalog.h"
@@ -132,16 +134,6 @@ TEST(Cli, FixedPiecesAreKeptAndCounted) {
     EXPECT_EQ(count.out, "0 : complete!\n");
 }
 
-TEST(Cli, EveryPieceFixedCompletesWithNoSolution) {
-    const CliRun r =
-        runCli({"--fix",   "W:1@1,0", "--fix",   "N:2@1,1", "--fix",   "V:2@1,3", "--fix",
-                "T:3@3,0", "--fix",   "Z:1@3,3", "--fix",   "Y:6@4,4", "--fix",   "I:2@4,5",
-                "--fix",   "X@5,1",   "--fix",   "F:4@7,0", "--fix",   "U:4@7,2", "--fix",
-                "P:4@8,4", "--fix",   "L:5@9,0", "--first", "5"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "0 : complete!\n");
-}
-
 TEST(Cli, RefusesBadInput) {
     struct Case {
         std::vector<const char*> args;
@@ -222,10 +214,9 @@ TEST(Cli, EchoedArgumentsStayOnOneShortLine) {
 TEST(Cli, StopsAtTheFirstFailedWrite) {
     FullAfter disk(100); // room for the first solution, not for the second
     std::ostream out(&disk);
-    const CliRun r = runCli({"--first", "1000"}, {.out = &out}); // by the Solve command
+    const CliRun r = runCli({"--first", "1000"}, {.out = &out});
     EXPECT_EQ(r.status, cli::exitWriteFailed);
     EXPECT_EQ(r.err, "kavelo-cli: cannot write the output: No space left on device\n");
-    EXPECT_EQ(answerCount, 2) << "the search went on past the solution it could not print";
     EXPECT_EQ(disk.taken.substr(0, 14), "#1\nWWTTTXFFLL\n");
 
     for (auto args :
@@ -272,7 +263,7 @@ TEST(Cli, CtrlCBetweenSolutionsStopsTheNextSearch) {
     EXPECT_EQ(r.status, cli::exitInterrupted);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(std::regex_match(
-        r.err, std::regex("kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: 0\n")))
+        r.err, std::regex("kavelo-cli: interrupted after [0-9.]+ s; solutions written: 0\n")))
         << r.err;
 }
 
@@ -281,7 +272,10 @@ TEST(Cli, HelpPrintsUsage) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--first N"), std::string::npos);
     EXPECT_NE(r.out.find("--fix L[:O]@C,R"), std::string::npos);
-    EXPECT_NE(r.out.find("the anchor is the\n"), std::string::npos);
+    EXPECT_NE(r.out.find("the anchor is the topmost cell"), std::string::npos);
+    // The ranges of --fix are the board's, not the window board's alone.
+    EXPECT_EQ(r.out.find("column C (1..10"), std::string::npos);
+    EXPECT_NE(r.out.find("columns 1..C and rows 0..R-1"), std::string::npos);
     EXPECT_NE(r.out.find("--orientations"), std::string::npos);
 }
 
@@ -348,8 +342,8 @@ TEST(BoardText, ReadsBoardsAsDrawn) {
     // Windows line end.
     auto parsed = cli::parseBoardText("........\n........\n........\n...##...\r\n"
                                       "...x ...\n........\n........\n........\n");
-    ASSERT_TRUE(std::holds_alternative<BoardShape>(parsed));
-    const BoardShape& square = std::get<BoardShape>(parsed);
+    ASSERT_TRUE(std::holds_alternative<cli::DrawnBoard>(parsed));
+    const BoardShape& square = std::get<cli::DrawnBoard>(parsed).shape;
     const auto named = namedBoard("8x8");
     ASSERT_TRUE(named);
     EXPECT_EQ(square.columns, named->columns);
@@ -362,8 +356,8 @@ TEST(BoardText, ReadsBoardsAsDrawn) {
     // space and empty lines included; the last line needs no line end.
     parsed = cli::parseBoardText("\n  ..........\n  ..........\n  ..........\n  ..........\n"
                                  "  ..........\n  ..........#");
-    ASSERT_TRUE(std::holds_alternative<BoardShape>(parsed));
-    const BoardShape& drawn = std::get<BoardShape>(parsed);
+    ASSERT_TRUE(std::holds_alternative<cli::DrawnBoard>(parsed));
+    const BoardShape& drawn = std::get<cli::DrawnBoard>(parsed).shape;
     EXPECT_EQ(drawn.rows, 7);
     EXPECT_EQ(drawn.columns, 13);
     EXPECT_FALSE(drawn.has(2, 0));
@@ -388,7 +382,13 @@ TEST(BoardText, NamesTheProblemAndWhereItIs) {
         {rect + row10 + ".\n", "a cell too many", 6, 11},
         {rect + "....?.....\n", "'?' is neither a cell", 6, 5},
         {rect + "....\t.....\n", "'\\t'", 6, 5},
-        {rect + "..X.......\n", "'X'", 6, 3},
+        {rect + "..X.......\n", "the 1 letters 'X' do not form piece X", 6, 3},
+        {rect + "..x.......\n", "the board ends with 59 cells", 6, 0},
+        {rect + "..l.......\n", "'l' is neither", 6, 3},
+        {row10 + '\n' + "LLL.......\nL.L.......\n" + row10 + '\n' + row10 + '\n' + row10,
+         "the 5 letters 'L' do not form piece L", 2, 1},
+        {"IIIII.....\n" + row10 + '\n' + row10 + '\n' + row10 + '\n' + row10 + "\n.....IIIII\n",
+         "piece I is drawn on 10 cells", 1, 1},
         {rect + ".........\xc3\xa9\n", "'\xc3\xa9'", 6, 10},
         {rect + "....\0.....\n"s, "'\\x00'", 6, 5},
         {rect + ".........\r.\n", "'\\r'", 6, 10},
@@ -436,8 +436,8 @@ TEST(Cli, RefusesBadBoards) {
         {{"--format=xml", "--count"}, "the formats are text and json"},
         {{"--format"}, "missing the format"},
         {{"--svg=x.svg", "--count"}, "give --first N"},
-        {{"--distinct", "--orientations"}, "only for --count and --first N"},
-        {{"--format=json", "--orientations=L"}, "only for --count and --first N"},
+        {{"--distinct", "--orientations"}, "takes no other option"},
+        {{"--format=json", "--orientations=L"}, "takes no other option"},
         {{"--distinct=yes", "--count"}, "unknown option"},
         {{"--version=2"}, "unknown option"},
     };
@@ -495,6 +495,250 @@ TEST(Cli, FixesAndGridsOnOtherBoards) {
     EXPECT_EQ(rows[4][2], 'X');
     EXPECT_EQ(rows[4].substr(3, 2), "##");
     EXPECT_EQ(rows[5].substr(3, 2), "##");
+}
+
+std::string fileText(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool fileExists(std::string const& path) {
+    return std::ifstream(path).good();
+}
+
+// The twelve pieces of the window board's first tiling, each fixed where it lies.
+const std::vector<const char*> everyPieceFixed = {
+    "--fix", "W:1@1,0", "--fix", "N:2@1,1", "--fix", "V:2@1,3", "--fix", "T:3@3,0",
+    "--fix", "Z:1@3,3", "--fix", "Y:6@4,4", "--fix", "I:2@4,5", "--fix", "X@5,1",
+    "--fix", "F:4@7,0", "--fix", "U:4@7,2", "--fix", "P:4@8,4", "--fix", "L:5@9,0"};
+
+// With every piece fixed the arrangement itself is the one tiling, in every
+// mode, on the window's board and drawn in a board file on another board.
+TEST(Cli, EveryPieceFixedIsTheOneTiling) {
+    const std::string dir = ::testing::TempDir();
+    const std::string drawn = dir + "/kavelo-every-piece.txt";
+    // The same tiling drawn in a frame, with an outside cell in its middle:
+    // a board of its own, not the window's.
+    std::ofstream(drawn) << "############\n#WWTTTXFFLL#\n#NWWTXXXFFL#\n#NNWTZXUFUL#\n"
+                            "#VNZZZYUUUL#\n#VNZYYYYPPP#\n#VVVIIIIIPP#\n############\n";
+    const std::string drawnBoard = "--board=" + drawn;
+    for (bool inFile : {false, true}) {
+        const auto with = [&](std::vector<const char*> mode) {
+            std::vector<const char*> args =
+                inFile ? std::vector<const char*>{drawnBoard.c_str()} : everyPieceFixed;
+            args.insert(args.end(), mode.begin(), mode.end());
+            return runCli(args);
+        };
+        EXPECT_EQ(with({"--count"}).out, "1 : complete!\n") << inFile;
+        EXPECT_EQ(with({"--distinct", "--count"}).out, "1 : complete!\n") << inFile;
+        const CliRun first = with({"--first", "5"});
+        EXPECT_EQ(first.status, 0) << first.err;
+        EXPECT_EQ(first.out.substr(0, 3), "#1\n") << inFile;
+        EXPECT_NE(first.out.find("WWTTTXFFLL"), std::string::npos) << first.out;
+        EXPECT_EQ(first.out.substr(first.out.size() - 15), "\n1 : complete!\n") << first.out;
+        const CliRun json = with({"--first", "5", "--format=json"});
+        EXPECT_NE(json.out.find("\"count\": 1,"), std::string::npos) << json.out;
+        const std::string page = dir + "/kavelo-every-piece.svg";
+        EXPECT_EQ(with({"--first", "5", "--svg", page.c_str()}).status, 0);
+        const std::string svg = fileText(page);
+        EXPECT_NE(svg.find("The first tiling"), std::string::npos) << svg.substr(0, 600);
+        EXPECT_NE(svg.find(">#1<"), std::string::npos);
+        EXPECT_EQ(svg.find(">#2<"), std::string::npos);
+    }
+}
+
+// Pieces drawn in the board file fix them exactly as --fix does; the errors
+// name the line and column.
+TEST(Cli, PiecesDrawnInTheBoardFile) {
+    const std::string dir = ::testing::TempDir();
+    const std::string three = dir + "/kavelo-three.txt", bom = dir + "/kavelo-bom.txt";
+    std::ofstream(three) << "..X......I\n.XXX.....I\n..X......I\n.........I\nL........I\n"
+                            "LLLL......\n";
+    std::ofstream(bom) << "\xef\xbb\xbf.....\n.....\n.....\n.....\n.....\n.....\n.....\n.....\n"
+                          ".....\n.....\n.....\n.....\n";
+    const std::string board = "--board=" + three;
+    for (auto mode : {std::vector<const char*>{"--count"},
+                      std::vector<const char*>{"--first", "5", "--format=json"},
+                      std::vector<const char*>{"--distinct", "--first", "3"}}) {
+        std::vector<const char*> drawn{board.c_str()};
+        std::vector<const char*> given{"--fix", "X@2,1", "--fix", "I@10,0", "--fix", "L:7@1,4"};
+        drawn.insert(drawn.end(), mode.begin(), mode.end());
+        given.insert(given.end(), mode.begin(), mode.end());
+        const CliRun a = runCli(drawn), b = runCli(given);
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(a.out, b.out) << mode[0];
+    }
+    EXPECT_EQ(runCli({board.c_str(), "--count"}).out, "5 : complete!\n");
+    // A byte-order mark before the first line is no part of the board.
+    const std::string bomBoard = "--board=" + bom;
+    EXPECT_EQ(runCli({bomBoard.c_str(), "--count"}).out, "4040 : complete!\n");
+
+    // A drawn piece given by --fix too, or overlapped by one.
+    expectRefused({board.c_str(), "--fix", "X@5,1", "--count"},
+                  "piece X is already drawn in the board file at line 1, column 3");
+    expectRefused({board.c_str(), "--fix", "W@1,0", "--count"},
+                  "would overlap piece X drawn in the board file at line 1, column 3");
+}
+
+// Options that do not go together, or are given twice, are refused before
+// anything is read or written.
+TEST(Cli, RefusesConflictingAndRepeatedOptions) {
+    const std::string page = ::testing::TempDir() + "/kavelo-refused.svg";
+    std::remove(page.c_str());
+    const std::string svg = "--svg=" + page;
+    struct Case {
+        std::vector<const char*> args;
+        std::string says;
+    } cases[] = {
+        {{"--orientations", "--fix", "X@1,1"}, "'--fix': --orientations shows the pieces alone"},
+        {{"--orientations=L", "--board=/nonexistent/board"}, "'--board': --orientations"},
+        {{"--orientations", svg.c_str()}, "'--svg': --orientations"},
+        {{"--orientations", "--threads=1"}, "'--threads': --orientations"},
+        {{"--orientations", "--format=text"}, "'--format': --orientations"},
+        {{"--board=5x12", "--board=6x10", "--count"}, "'--board=6x10': --board is given twice"},
+        {{"--first", "3", svg.c_str(), "--svg=other.svg"}, "--svg is given twice"},
+        {{"--count", "--format=json", "--format", "text"}, "--format is given twice"},
+        {{"--count", "--distinct", "--distinct"}, "--distinct is given twice"},
+        {{"--count", "--threads=1", "--threads=1"}, "--threads is given twice"},
+        {{"--count", "--count"}, "--count is given twice"},
+        {{"--fix", "X@5,-1", "--count"},
+         "the cell is off the board (columns 1 to 10, rows 0 to 5)"},
+        {{"--fix", "X@-3,2", "--count"}, "off the board"},
+        {{"--threads=0", "--count"}, "N must be a whole number from 1 to"},
+        {{"--threads", "--count"}, "N must be a whole number from 1 to"},
+    };
+    for (auto const& c : cases) {
+        expectRefused(c.args, c.says);
+        EXPECT_FALSE(fileExists(page)) << c.says;
+    }
+    const std::string tooMany = "--threads=" + std::to_string(cli::processors() + 1);
+    expectRefused({tooMany.c_str(), "--count"}, "the number of processors");
+}
+
+TEST(Cli, SameOutputForEveryThreadCount) {
+    for (auto mode : {std::vector<const char*>{"--count"},
+                      std::vector<const char*>{"--distinct", "--first", "400"},
+                      std::vector<const char*>{"--board=5x12", "--first", "3000"},
+                      std::vector<const char*>{"--fix", "L:5@9,0", "--first", "30"}}) {
+        std::string first;
+        for (int n = 1; n <= cli::processors(); ++n) {
+            const std::string threads = "--threads=" + std::to_string(n);
+            std::vector<const char*> args{threads.c_str()};
+            args.insert(args.end(), mode.begin(), mode.end());
+            const CliRun r = runCli(args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            if (n == 1) first = r.out;
+            EXPECT_EQ(r.out, first) << threads << ' ' << mode[0];
+        }
+    }
+}
+
+// The font sizes of an SVG page, in millimetres.
+std::vector<double> fontSizes(std::string const& svg) {
+    std::vector<double> sizes;
+    const std::regex size("font-size=\"([0-9.]+)\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), size); it != std::sregex_iterator();
+         ++it)
+        sizes.push_back(std::stod((*it)[1]));
+    return sizes;
+}
+
+// The pages keep every label legible on A4, each page complete, numbered
+// files after the first; the boards are cropped to their cells.
+TEST(Cli, PicturesOnPagesPeopleCanPrint) {
+    const std::string dir = ::testing::TempDir() + "/kavelo-pages";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const std::string svg = "--svg=" + dir + "/all.svg";
+    const CliRun r = runCli({"--first", "9356", svg.c_str()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::size_t pages = 0, boards = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        ++pages;
+        const std::string page = fileText(entry.path());
+        EXPECT_EQ(page.substr(page.size() - 7), "</svg>\n") << entry.path();
+        for (double size : fontSizes(page))
+            EXPECT_GE(size, 2.7) << entry.path();
+        for (std::size_t at = page.find(">#"); at != std::string::npos;
+             at = page.find(">#", at + 1))
+            ++boards;
+    }
+    const std::size_t perPage = (9356 + pages - 1) / pages;
+    EXPECT_GT(pages, 1u);
+    EXPECT_EQ(boards, 9356u);
+    EXPECT_TRUE(fileExists(dir + "/all-2.svg"));
+    EXPECT_TRUE(fileExists(dir + "/all-" + std::to_string(pages) + ".svg"));
+    EXPECT_NE(fileText(dir + "/all-2.svg").find(">#" + std::to_string(perPage + 1) + "<"),
+              std::string::npos);
+
+    // The window's board drawn inside a wide frame is drawn as the board.
+    const std::string framed = dir + "/framed.txt";
+    {
+        std::ofstream f(framed);
+        const std::string wall(50, '#');
+        f << wall << '\n' << wall << '\n';
+        for (int row = 0; row < 6; ++row)
+            f << std::string(20, '#') << ".........." << std::string(20, '#') << '\n';
+        f << wall << '\n';
+    }
+    const std::string framedBoard = "--board=" + framed;
+    const std::string a = dir + "/a.svg", b = dir + "/b.svg";
+    runCli({framedBoard.c_str(), "--first", "4", ("--svg=" + a).c_str()});
+    runCli({"--first", "4", ("--svg=" + b).c_str()});
+    const auto afterTitle = [](std::string const& s) { return s.substr(s.find("</text>")); };
+    EXPECT_EQ(afterTitle(fileText(a)), afterTitle(fileText(b)));
+    std::filesystem::remove_all(dir);
+}
+
+// Fixed pieces are marked in the pictures and the JSON, which lists the fixes.
+TEST(Cli, FixedPiecesMarked) {
+    const std::string page = ::testing::TempDir() + "/kavelo-fixed.svg";
+    const std::string svg = "--svg=" + page;
+    const CliRun r = runCli(
+        {"--fix", "X@2,1", "--fix", "L:5@9,0", "--first", "2", "--format=json", svg.c_str()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"fixed\": [{\"letter\": \"X\", \"orientation\": 1, \"anchor\": [2, 1]}, "
+                         "{\"letter\": \"L\", \"orientation\": 5, \"anchor\": [9, 0]}],"),
+              std::string::npos)
+        << r.out;
+    const std::regex piece(
+        "\"letter\": \"(.)\", \"orientation\": [0-9]+, \"anchor\": \\[[0-9, ]+\\], "
+        "\"cells\": [^}]*\"fixed\": (true|false)\\}");
+    int pieces = 0;
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), piece);
+         it != std::sregex_iterator(); ++it, ++pieces)
+        EXPECT_EQ((*it)[2] == "true", (*it)[1] == "X" || (*it)[1] == "L") << (*it)[0];
+    EXPECT_EQ(pieces, 24);
+    const std::string picture = fileText(page);
+    // Two boards, each with its hatched pieces.
+    int hatched = 0;
+    for (std::size_t at = picture.find("fill=\"url(#fixed)\""); at != std::string::npos;
+         at = picture.find("fill=\"url(#fixed)\"", at + 1))
+        ++hatched;
+    EXPECT_EQ(hatched, 2);
+    EXPECT_NE(picture.find("Hatched: the pieces fixed"), std::string::npos);
+}
+
+// A search stopped by Ctrl+C still writes its page whole, saying so.
+TEST(Cli, PageOfAStoppedSearchSaysSo) {
+    const std::string page = ::testing::TempDir() + "/kavelo-stopped.svg";
+    std::ofstream(page) << "the picture that was there";
+    const std::string svg = "--svg=" + page;
+    cli::interrupted = true;
+    const CliRun r = runCli({"--first", "3", svg.c_str(), "--format=json"});
+    cli::interrupted = false;
+    EXPECT_EQ(r.status, cli::exitInterrupted);
+    const std::string picture = fileText(page);
+    EXPECT_EQ(picture.find("No tiling of"), std::string::npos) << picture;
+    EXPECT_NE(
+        picture.find("The search was stopped before it found a tiling of the 6 \u00d7 10 board"),
+        std::string::npos)
+        << picture;
+    EXPECT_EQ(picture.substr(picture.size() - 7), "</svg>\n");
+    EXPECT_NE(r.out.find("\"complete\": false,\n  \"stopped\": true\n}\n"), std::string::npos)
+        << r.out;
 }
 
 } // namespace

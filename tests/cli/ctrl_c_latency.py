@@ -29,7 +29,7 @@ modes = {
     "tiling engine: --count --distinct": on_board + ["--count", "--distinct"],
     "tiling engine: --first 100000": on_board + ["--first", "100000"],
     "tiling engine: --first 100000 --format=json": on_board + ["--first", "100000", "--format=json"],
-    "Solve command: --fix I@1,0 --first 1000": ["--fix", "I@1,0", "--first", "1000"],
+    "window board: --fix I@1,0 --first 1000": ["--fix", "I@1,0", "--first", "1000"],
 }
 for name, args in modes.items():
     times = []

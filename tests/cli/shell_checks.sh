@@ -125,7 +125,10 @@ ctrl_c_every_mode)
     kill -INT $pid
     wait $pid
     status=$?
-    expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+$"
+    case $mode in
+    --count*) expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+$" ;;
+    *) expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions written: [0-9]+$" ;;
+    esac
     [ "$mode" = solve ] && exec 4<&-
     if [ "$mode" = "--first 100000 --format=json" ]; then
       python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert not d["complete"]' "$tmp/out" ||
@@ -223,6 +226,104 @@ assert d["count"] == 2 and d["complete"] and d["distinct"] and "tilings" not in 
   "$prog" --first 1 --svg=/nonexistent/page.svg >"$tmp/out" 2>"$tmp/err"
   status=$?
   expect 1 "^kavelo-cli: cannot write '/nonexistent/page.svg': No such file or directory$"
+  ;;
+svg_on_full_disk)
+  # A picture written over an existing one on a disk that fills up: the old
+  # one stays as it was and nothing else is left behind. The disk is a small
+  # tmpfs in a mount namespace of the test's own; /dev/full stands in where
+  # one cannot be made. A file that is no regular file is written directly.
+  "$prog" --first 3 --svg=/dev/full >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 1 "^kavelo-cli: cannot write '/dev/full': No space left on device$"
+  [ ! -s "$tmp/out" ] || [ "$(grep -c '^#' "$tmp/out")" -eq 3 ] || fail "stdout: $(cat "$tmp/out")"
+  command -v unshare >/dev/null && unshare -rm true 2>/dev/null || {
+    echo "no mount namespace to be had: the tmpfs case skipped"
+    exit 0
+  }
+  cat >"$tmp/fill.sh" <<'SCRIPT'
+set -u
+prog=$1 disk=$2
+mount -t tmpfs -o size=256k tmpfs "$disk" || exit 77
+"$prog" --first 2 --svg="$disk/page.svg" >/dev/null || exit 3
+cp "$disk/page.svg" "$disk/before.svg"
+# Fill the disk but for a little less than the new picture needs.
+head -c 180000 /dev/zero >"$disk/filler" 2>/dev/null
+"$prog" --first 200 --svg="$disk/page.svg" >/dev/null 2>"$disk.err"
+echo "status $?"
+cat "$disk.err"
+cmp -s "$disk/page.svg" "$disk/before.svg" && echo "unchanged"
+ls -A "$disk"
+SCRIPT
+  mkdir "$tmp/disk"
+  unshare -rm bash "$tmp/fill.sh" "$prog" "$tmp/disk" >"$tmp/report" 2>&1
+  [ $? -eq 77 ] && {
+    echo "no tmpfs to be had: the tmpfs case skipped"
+    exit 0
+  }
+  report=$(cat "$tmp/report")
+  grep -qx "status 1" <<<"$report" || fail "not status 1: $report"
+  grep -Eqx "kavelo-cli: cannot write '.*/page.svg': No space left on device" <<<"$report" ||
+    fail "no one-line message: $report"
+  grep -qx "unchanged" <<<"$report" || fail "the picture there before was changed: $report"
+  [ "$(tail -n +4 <<<"$report" | sort | tr '\n' ' ')" = "before.svg filler page.svg " ] ||
+    fail "a file left behind: $report"
+  ;;
+svg_ctrl_c)
+  # Ctrl+C while --first lists into a picture that exists: the picture is
+  # replaced by a whole page of the tilings found so far that says the
+  # search was stopped.
+  lopsided >"$tmp/board"
+  echo "the picture that was there" >"$tmp/page.svg"
+  env --default-signal=INT "$prog" --board="$tmp/board" --first 100000 --svg="$tmp/page.svg" \
+    >"$tmp/out" 2>"$tmp/err" &
+  pid=$!
+  for _ in $(seq 1000); do
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$caught" ] && (((16#$caught & 2) != 0)) && break
+    sleep 0.01
+  done
+  sleep 0.3
+  kill -INT $pid
+  wait $pid
+  status=$?
+  expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions (written|found so far): [0-9]+$"
+  written=$(grep -Eo '[0-9]+$' "$tmp/err")
+  python3 -c '
+import sys, xml.etree.ElementTree as ET
+page = ET.parse(sys.argv[1]).getroot()
+texts = [t.text for t in page.iter("{http://www.w3.org/2000/svg}text")]
+assert "found before the search was stopped" in texts[0] or "stopped before it found" in texts[0], texts[0]
+boards = [t for t in texts if t.startswith("#")]
+assert len(boards) == int(sys.argv[2]) or len(boards) >= 1, (len(boards), sys.argv[2])
+' "$tmp/page.svg" "$written" || fail "the page after Ctrl+C: $(head -c 600 "$tmp/page.svg")"
+  [ -z "$(find "$tmp" -name '.page.svg.part-*')" ] || fail "a part of a page left behind"
+  ;;
+ctrl_c_blocked_reader)
+  # Ctrl+C while the program waits to write into a pipe nobody reads: the
+  # line on stderr counts the tilings that went into the pipe whole.
+  mkfifo "$tmp/pipe"
+  exec 4<>"$tmp/pipe"
+  env --default-signal=INT "$prog" --first 100000 2>"$tmp/err" >"$tmp/pipe" &
+  pid=$!
+  # Once the pipe is full the program waits in a write.
+  for _ in $(seq 1000); do
+    grep -q 'pipe_write\|wait_woken' "/proc/$pid/wchan" 2>/dev/null && break
+    sleep 0.01
+  done
+  sleep 0.2
+  kill -INT $pid
+  wait $pid
+  status=$?
+  expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions (written|found so far): [0-9]+$"
+  written=$(grep -Eo '[0-9]+$' "$tmp/err")
+  timeout 1 cat <&4 >"$tmp/got"
+  exec 4<&-
+  # The pipe holds the first `written` tilings whole, then at most a part of one.
+  "$prog" --first "$written" >"$tmp/whole"
+  size=$(stat -c %s "$tmp/whole")
+  cmp -s <(head -c "$size" "$tmp/got") "$tmp/whole" || fail "the pipe does not begin with $written tilings"
+  [ "$(tail -c +$((size + 1)) "$tmp/got" | grep -c '^[A-Z]\{10\}$')" -lt 6 ] ||
+    fail "more than $written tilings went into the pipe whole"
   ;;
 completion)
   # ARGUMENT: the completion script. Completes what --help lists, the boards

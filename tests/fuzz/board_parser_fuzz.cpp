@@ -1,20 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as a board file. The parser either gives a
-// board of 60 cells within the limits, or one line naming the problem and a
-// place inside the limits; it never crashes, reads out of bounds or hangs.
+// board of 60 cells within the limits, with each piece drawn in it at most
+// once, wholly on the board's cells and apart from the others, or one line
+// naming the problem and a place inside the limits; it never crashes, reads
+// out of bounds or hangs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "cli/boards.h"
+#include "core/tiling.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kavelo;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto parsed = cli::parseBoardText(text);
-    if (const auto* board = std::get_if<BoardShape>(&parsed)) {
+    if (const auto* drawnBoard = std::get_if<cli::DrawnBoard>(&parsed)) {
+        const BoardShape* board = &drawnBoard->shape;
+        std::uint32_t pieces = 0;
+        std::vector<int> covered(board->cells.size(), 0);
+        for (const cli::Fix& f : drawnBoard->drawn) {
+            if (f.piece < 1 || f.piece > pieceCount || (pieces >> f.piece & 1) != 0 ||
+                f.orient < 1 || f.orient > orientCount[f.piece] || f.line < 1 || f.column < 1)
+                std::abort();
+            pieces |= 1u << f.piece;
+            for (CellAt c : cellsOf(orientBase[f.piece] + f.orient, f.col, f.row)) {
+                if (!board->has(c.col, c.row) ||
+                    covered[static_cast<std::size_t>(c.row * board->columns + c.col)]++ != 0)
+                    std::abort();
+            }
+        }
         int cells = 0;
         for (auto c : board->cells)
             cells += c;

@@ -14,8 +14,8 @@ command -v clang++ >/dev/null || {
 mkdir -p "$out/$target-corpus"
 bin=$out/$target
 case $target in
-board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp") ;;
-*) sources=("$src"/core/*.cpp "$src"/cli/{boards,cli,output,shown}.cpp) ;;
+board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp" "$src/core/catalog.cpp") ;;
+*) sources=("$src"/core/*.cpp "$src"/cli/{arguments,boards,files,output,run,shown,terminal}.cpp) ;;
 esac
 if [ ! -x "$bin" ] ||
   [ -n "$(find "$src/core" "$src/cli" "$src/tests/fuzz" -newer "$bin" -name '*.[ch]*' -print -quit)" ]; then

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One run of the command line: the board and the fixed pieces, the search
+// by the tiling engine, the pages, and the exit status.
+#include "cli/cli.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/boards.h"
+#include "cli/files.h"
+#include "cli/output.h"
+#include "cli/shown.h"
+#include "cli/terminal.h"
+#include "core/catalog.h"
+#include "core/tiling.h"
+
+namespace kavelo::cli {
+
+namespace {
+
+// How a search ended, as the run tells it.
+struct Outcome {
+    std::uint64_t found = 0; // tilings counted or listed
+    bool stopped = false;    // by Ctrl+C
+};
+
+// The search by the tiling engine, on any board.
+Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> const& fixes,
+               Listing& listing, bool showLive) {
+    TilingQuery query;
+    query.board = board;
+    query.distinct = opts.distinct;
+    query.interrupt = &interrupted;
+    query.threads = opts.threads;
+    for (Fix const& f : fixes)
+        query.fixed.push_back(Placed{
+            f.piece, static_cast<std::int16_t>(orientBase[f.piece] + f.orient), f.col, f.row});
+    if (interrupted.load(std::memory_order_relaxed)) {
+        listing.end(0, false, true);
+        return {0, true};
+    }
+
+    std::atomic<std::uint64_t> found{0};
+    if (opts.mode == Options::Mode::count) {
+        TilingResult r;
+        {
+            std::optional<ProgressThread> live;
+            if (showLive) live.emplace(found);
+            query.progress = [&](std::uint64_t n) { found.store(n, std::memory_order_relaxed); };
+            r = solveBoard(query, {}); // counting only, the fastest way
+            found.store(r.count, std::memory_order_relaxed);
+        }
+        clearProgress();
+        const bool stopped = r.end == TilingEnd::interrupted;
+        listing.end(r.count, !stopped, stopped);
+        return {r.count, stopped};
+    }
+
+    query.limit = static_cast<std::uint64_t>(opts.firstN);
+    const TilingResult r = solveBoard(query, [&](Tiling const& t) { return listing.tiling(t); });
+    // A write that Ctrl+C cut short stops the search too.
+    const bool stopped = r.end == TilingEnd::interrupted || interrupted.load();
+    if (r.end != TilingEnd::stopped || stopped)
+        listing.end(r.count, r.end == TilingEnd::complete && !stopped && r.count < query.limit,
+                    stopped);
+    return {r.count, stopped};
+}
+
+// The message of a file that could not be written: one line, as the exit
+// status 1 goes with.
+int cannotWrite(std::ostream& err, std::string const& name, int why) {
+    err << "kavelo-cli: cannot write " << quote(name) << ": " << std::strerror(why) << '\n'
+        << std::flush;
+    return exitWriteFailed;
+}
+
+// The SVG pages of the listed tilings, each written whole beside its name
+// and, once every page is, renamed into place; the first page's file made
+// before the search. Returns 0, or the exit status with its message on err.
+int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> const& fixes,
+               Listing const& listing, bool stopped, WholeFile& firstPage, std::ostream& err) {
+    std::uint32_t fixedPieces = 0;
+    for (Fix const& f : fixes)
+        fixedPieces |= 1u << f.piece;
+    const std::vector<Tiling>& drawn = listing.drawn;
+    const std::size_t perPage = svgPageCapacity(board);
+    const std::size_t pages = std::max<std::size_t>((drawn.size() + perPage - 1) / perPage, 1);
+    std::vector<WholeFile> files;
+    files.push_back(std::move(firstPage));
+    const std::string title = svgTitle(opts, board, drawn.size(), stopped);
+    for (std::size_t k = 1; k <= pages; ++k) {
+        if (k > 1) {
+            files.emplace_back();
+            if (const int why = files.back().begin(pageName(*opts.svg, k)))
+                return cannotWrite(err, files.back().target(), why);
+        }
+        const std::size_t from = (k - 1) * perPage, to = std::min(drawn.size(), k * perPage);
+        std::vector<std::string> lines{title};
+        if (pages > 1)
+            lines.push_back("Page " + std::to_string(k) + " of " + std::to_string(pages) +
+                            ": tilings " + std::to_string(from + 1) + " to " + std::to_string(to));
+        if (fixedPieces != 0)
+            lines.push_back(std::string(pages > 1 ? "" : "") +
+                            "Hatched: the pieces fixed before the search");
+        if (const int why = files.back().write(svgPage(board, drawn, from, to, fixedPieces, lines)))
+            return cannotWrite(err, files.back().target(), why);
+    }
+    for (WholeFile& f : files)
+        if (const int why = f.commit()) return cannotWrite(err, f.target(), why);
+    return exitOk;
+}
+
+// Ends a run whose output went to out: the exit status, with a line on err
+// when out refused a write or a Ctrl+C cut the run short. `tilings` says
+// what the line after Ctrl+C counts.
+int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start,
+           std::string_view tilings = "", std::uint64_t count = 0) {
+    out.flush();
+    int why = errno;
+    if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()); fd && fd->error() != 0)
+        why = fd->error();
+    clearProgress();
+    err.clear(); // a progress write cut short by the signal must not silence the message
+    if (interrupted.load(std::memory_order_relaxed)) {
+        char line[128];
+        std::snprintf(line, sizeof line, "interrupted after %.1f s; %.*s: %llu",
+                      secondsSince(start), static_cast<int>(tilings.size()), tilings.data(),
+                      static_cast<unsigned long long>(count));
+        err << "kavelo-cli: " << line << '\n' << std::flush;
+        return exitInterrupted;
+    }
+    if (out) return exitOk;
+    err << "kavelo-cli: cannot write the output";
+    if (why != 0) err << ": " << std::strerror(why);
+    err << '\n' << std::flush;
+    return exitWriteFailed;
+}
+
+// The board and every fixed piece, drawn in the board file or given by --fix.
+struct Setup {
+    BoardShape board;
+    std::vector<Fix> fixes;
+};
+
+// Reads the board and checks the fixed pieces; throws UsageError.
+Setup setUp(Options const& opts) {
+    auto loaded = loadBoard(opts.board);
+    if (auto const* problem = std::get_if<std::string>(&loaded)) throw UsageError{*problem};
+    DrawnBoard drawn = std::get<DrawnBoard>(std::move(loaded));
+    Setup s{std::move(drawn.shape), std::move(drawn.drawn)};
+    for (std::string_view arg : opts.fixArgs)
+        s.fixes.push_back(parseFix(arg, s.fixes, s.board));
+    return s;
+}
+
+} // namespace
+
+std::string usageProblem(int argc, const char* const* argv) {
+    try {
+        const Options opts = parseArgs(argc, argv);
+        if (const auto board = namedBoard(opts.board)) {
+            std::vector<Fix> fixes;
+            for (std::string_view arg : opts.fixArgs)
+                fixes.push_back(parseFix(arg, fixes, *board));
+        }
+    } catch (UsageError const& e) {
+        return e.message;
+    }
+    return "";
+}
+
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showLive) {
+    const auto start = std::chrono::steady_clock::now();
+    errno = 0;
+    progress = Progress{&err, start, false};
+    Options opts;
+    Setup setup;
+    try {
+        opts = parseArgs(argc, argv);
+        if (!opts.help && !opts.version && opts.mode != Options::Mode::orientations)
+            setup = setUp(opts);
+    } catch (UsageError const& e) {
+        // A board read from standard input that Ctrl+C cut short is no mistake.
+        if (interrupted.load(std::memory_order_relaxed)) return finish(out, err, start);
+        err << "kavelo-cli: " << e.message << '\n';
+        return exitUsage;
+    }
+    if (opts.help) {
+        out << usageText;
+        return finish(out, err, start);
+    }
+    if (opts.version) {
+        out << "kavelo-cli " KAVELO_VERSION "\n";
+        return finish(out, err, start);
+    }
+    if (opts.mode == Options::Mode::orientations) {
+        printOrientations(out, opts.orientationsOf);
+        return finish(out, err, start);
+    }
+
+    // The first page's file is made before the search, so that a file that
+    // cannot be written is told at once.
+    WholeFile firstPage;
+    if (opts.svg)
+        if (const int why = firstPage.begin(std::string(*opts.svg)))
+            return cannotWrite(err, std::string(*opts.svg), why);
+
+    Listing listing(out, setup.board, opts, setup.fixes);
+    const Outcome outcome = search(opts, setup.board, setup.fixes, listing, showLive);
+    out.flush();
+    const bool counting = opts.mode == Options::Mode::count;
+    if (opts.svg && (out || outcome.stopped))
+        if (const int status = writePages(opts, setup.board, setup.fixes, listing, outcome.stopped,
+                                          firstPage, err))
+            return status;
+    return counting ? finish(out, err, start, "solutions found so far", outcome.found)
+                    : finish(out, err, start, "solutions written", listing.written());
+}
+
+} // namespace kavelo::cli
