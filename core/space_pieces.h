@@ -56,10 +56,10 @@ constexpr bool scansBefore(const SpaceStep& a, const SpaceStep& b) {
 using SpaceShape = std::array<SpaceStep, 5>;
 
 struct SpaceCatalogue {
-    std::array<SpaceShape, spaceOrientTotal + 1> shape{};       // [orientation], 0 unused
-    std::array<std::int16_t, spaceOrientTotal + 1> pieceOf{};    // its piece
-    std::array<std::int16_t, spaceOrientTotal + 1> numberOf{};   // its number within the piece
-    std::array<std::int16_t, pieceCount + 1> count{};            // the piece's orientations
+    std::array<SpaceShape, spaceOrientTotal + 1> shape{};      // [orientation], 0 unused
+    std::array<std::int16_t, spaceOrientTotal + 1> pieceOf{};  // its piece
+    std::array<std::int16_t, spaceOrientTotal + 1> numberOf{}; // its number within the piece
+    std::array<std::int16_t, pieceCount + 1> count{};          // the piece's orientations
     std::array<std::array<std::int16_t, maxPieceOrients + 1>, pieceCount + 1> orientOf{};
 };
 

@@ -5,8 +5,8 @@
 #include "solid.h"
 
 #include <algorithm>
-#include <optional>
 #include <bit>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -279,9 +279,9 @@ Layout layoutOf(const BoardShape& shape) {
             for (int row = 0; row < shape.rows; ++row) {
                 const int a = l.bitOf(col, row, layer);
                 if (a < 0) continue;
-                for (const SpaceStep& d : {SpaceStep{1, 0, 0}, SpaceStep{-1, 0, 0},
-                                           SpaceStep{0, 1, 0}, SpaceStep{0, -1, 0},
-                                           SpaceStep{0, 0, 1}, SpaceStep{0, 0, -1}}) {
+                for (const SpaceStep& d :
+                     {SpaceStep{1, 0, 0}, SpaceStep{-1, 0, 0}, SpaceStep{0, 1, 0},
+                      SpaceStep{0, -1, 0}, SpaceStep{0, 0, 1}, SpaceStep{0, 0, -1}}) {
                     const int n = l.bitOf(col + d.dcol, row + d.drow, layer + d.dlayer);
                     if (n >= 0) l.neighbours[static_cast<std::size_t>(a)] |= Mask{1} << n;
                 }
@@ -718,7 +718,8 @@ bool walkFrom(const Layout& l, Poller& poller, Sink& sink, Slots& slots, Mask co
     if (l.shape.isSolid() && !inOrder)
         return SolidWalk<Sink>(l, poller, sink, slots).run(covered, used, depth);
     const Grid& g = l.grid;
-    if (l.shape.isSolid()) return Walk<Sink, true>(l, poller, sink, slots).run(covered, used, depth);
+    if (l.shape.isSolid())
+        return Walk<Sink, true>(l, poller, sink, slots).run(covered, used, depth);
     if (!g.usable) return Walk<Sink>(l, poller, sink, slots).run(covered, used, depth);
     Mask onGrid = g.offBoard;
     for (int b = 0; b < l.cells; ++b)
@@ -1099,8 +1100,8 @@ Harvest harvestSolid(const Problem& p, const TilingQuery& q, Shared& shared, boo
     Harvest out;
     for (Record& r : h.records) {
         for (int i = 0; i < n; ++i)
-            r.slots[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(
-                t->back[r.slots[static_cast<std::size_t>(i)]]);
+            r.slots[static_cast<std::size_t>(i)] =
+                static_cast<std::uint16_t>(t->back[r.slots[static_cast<std::size_t>(i)]]);
         toSlotOrder(l, r.slots, n);
         if (q.distinct && !firstOfClass(l, r.slots, n)) continue;
         out.records.push_back({keyOf(l, r.slots, n), r.slots});
