@@ -301,7 +301,7 @@ TEST(Solid, FixedPiecesInSpaceAndAFlatBoardDrawnWithAnEmptyLayer) {
         EXPECT_EQ(t[0], *upright);
     q.engine = TilingEngine::searchOrder;
     EXPECT_EQ(solveBoard(q, {}).count, withIt.size());
-    q.fixed[0].col = 9; // sticks out of the box
+    q.fixed[0].layer = 1; // standing up from the top layer: out of the box
     EXPECT_EQ(solveBoard(q, {}).count, 0u);
 
     // 3 x 20 with a second layer that has no cube: its tilings, in its order.
