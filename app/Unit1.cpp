@@ -59,7 +59,8 @@ void showAnswer() {
     answer.gate->shown();
     Form1->Label2->setText(QString::fromLatin1(answer.text));
     Form1->Label2->adjustSize();
-    describeBoard();
+    // While a search runs the board is described a few times a second, not at every count.
+    if (!busy) describeBoard();
 }
 
 void setAnswerText(const char* text) {
@@ -72,6 +73,7 @@ void setAnswerText(const char* text) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
+    prepareAccessibility();
     setWindowTitle(QString("Kavelo version ") + kaveloVersion);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(rgbFromBgr(formColorBgr)));
@@ -162,6 +164,17 @@ void TForm1::createControls() {
                     Image1MouseUp(button, x, y);
             });
     connect(Image1, &ImageControl::doubleClicked, this, [] { Image1DblClick(); });
+    // Tab takes the keyboard from the Solve button to the picture and back
+    // (a click does not: the mouse on the picture leaves the focus where it
+    // is). There the keys choose, move and turn pieces.
+    Image1->setFocusPolicy(Qt::TabFocus);
+    connect(
+        Image1, &ImageControl::keyPressed, this,
+        [](int key, Qt::KeyboardModifiers mods, bool* used) { *used = Image1KeyDown(key, mods); });
+    // The chosen piece is marked after anything that may have changed it.
+    for (auto signal : {&ImageControl::mousePressed, &ImageControl::mouseReleased})
+        connect(Image1, signal, this, [this] { markChosenPiece(); });
+    connect(Image1, &ImageControl::keyPressed, this, [this] { markChosenPiece(); });
     // The Solve button can be dragged elsewhere, and still works as a button.
     auto* solveMouse = new MouseRelay(getSolutionBtn);
     connect(solveMouse, &MouseRelay::pressed, this, &getSolutionBtnMouseDown);
@@ -181,6 +194,11 @@ void TForm1::createMenu() {
     QPalette system = menuBar()->palette();
     system.setColor(QPalette::Window, QApplication::palette(menuBar()).color(QPalette::Window));
     menuBar()->setPalette(system);
+
+    // The title the keyboard is on (after Alt or F10) is highlighted as an
+    // open menu's title is; the style shows it only with its menu open.
+    menuBar()->setStyleSheet("QMenuBar::item:selected { background: palette(highlight); color: "
+                             "palette(highlighted-text); }");
 
     About1 = menuBar()->addMenu("About");
     Kavelo1 = item(About1, "Kavelo...", &TForm1::Kavelo1Click);
@@ -207,10 +225,14 @@ void TForm1::connectCore() {
     hooks.setAnswerText = setAnswerText;
     answer.gate = new FrameGate(showAnswer, this);
     hooks.setSolveEnabled = [](bool on) {
-        Form1->getSolutionBtn->setEnabled(on);
-        // Disabled for a search, the button lost the focus, which nothing else
-        // in the window took: it has it again, so that Space presses it.
-        if (on && !Form1->focusWidget()) Form1->getSolutionBtn->setFocus();
+        QPushButton* const solve = Form1->getSolutionBtn;
+        // Disabled for a search, the button loses the focus. Left to Qt, the
+        // picture would take it; the window holds it meanwhile instead.
+        if (!on && Form1->focusWidget() == solve) Form1->setFocus(Qt::OtherFocusReason);
+        solve->setEnabled(on);
+        // Unless another control of the window took the focus meanwhile (Tab
+        // to the picture), the button has it again, so that Space presses it.
+        if (on && (!Form1->focusWidget() || Form1->focusWidget() == Form1)) solve->setFocus();
     };
     hooks.setResetEnabled = [](bool on) { Form1->restartKav->setEnabled(on); };
     hooks.setBusyCursor = [](bool on) {
@@ -218,6 +240,8 @@ void TForm1::connectCore() {
             Form1->setCursor(Qt::WaitCursor);
         else
             Form1->unsetCursor();
+        // A search starts or ends: a screen reader is told at once.
+        describeBoard();
     };
 }
 
@@ -239,10 +263,18 @@ void TForm1::getSolutionBtnClick() {
     // The screen shows at most one picture a frame: while the search runs,
     // more would only cost time. When it stops, what it left is shown at once.
     Image1->setFrameLimited(true);
+    // The pieces move under the search: no mark follows them meanwhile.
+    Image1->setMarked(nullptr);
     solveCommand();
     if (answer.gate->holding()) showAnswer();
     Image1->setFrameLimited(false);
+    markChosenPiece();
     describeBoard();
+}
+
+void TForm1::markChosenPiece() {
+    const std::int16_t p = busy ? 0 : chosenPiece();
+    Image1->setMarked(p ? pieces[p].rgn : nullptr);
 }
 void TForm1::Break1Click() {
     breakCommand();
@@ -283,6 +315,22 @@ void TForm1::showDataClick() {
 
 bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
     breakKeyDown(virtualKeyOf(qtKey, mods), mods & Qt::ControlModifier);
+    // F10 opens the first menu, as on every desktop; the arrows go on from there.
+    if (qtKey == Qt::Key_F10 && !mods) {
+        menuBar()->setActiveAction(About1->menuAction());
+        return true;
+    }
+    // While the menu bar has the keyboard (after Alt), its keys are its own.
+    if (QApplication::focusWidget() == menuBar()) return false;
+    // Tab and Shift+Tab go between the two controls that take the keyboard.
+    // (Qt's own order skips the picture: it is the button's parent.)
+    if ((qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) && !(mods & ~Qt::ShiftModifier)) {
+        QWidget* const next = QApplication::focusWidget() == Image1 && getSolutionBtn->isEnabled()
+                                  ? static_cast<QWidget*>(getSolutionBtn)
+                                  : Image1;
+        next->setFocus(qtKey == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     // Enter presses the Solve button, the window's default button.
     if ((qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) && !(mods & ~Qt::KeypadModifier) &&
         getSolutionBtn->isEnabled()) {
@@ -294,11 +342,28 @@ bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     // Esc closes a menu of the bar as a click elsewhere does: the keys go back
-    // to the window rather than staying with the menu bar.
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    // to the window rather than staying with the menu bar. Space closes it and
+    // leaves its title highlighted, as Space on the title opened it; only
+    // Return chooses an item.
+    static bool closingBySpace = false;
+    if (e->type() == QEvent::KeyPress && !closingBySpace) {
         auto* menu = qobject_cast<QMenu*>(watched);
-        if (menu && menu->parentWidget() == menuBar()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (menu && menu->parentWidget() == menuBar() && key == Qt::Key_Escape) {
             menu->hide();
+            // Opened from the keyboard, the bar still has it: the bar's own Esc gives it back.
+            if (QApplication::focusWidget() == menuBar()) {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(menuBar(), &esc);
+            }
+            return true;
+        }
+        if (menu && menu->parentWidget() == menuBar() && key == Qt::Key_Space) {
+            // The menu's own Esc: closed, back to its title on the bar.
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            closingBySpace = true;
+            QCoreApplication::sendEvent(menu, &esc);
+            closingBySpace = false;
             return true;
         }
     }

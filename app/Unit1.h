@@ -66,6 +66,8 @@ class TForm1 : public QMainWindow {
     void createControls();
     void createMenu();
     void connectCore();
+    // Marks the piece the keys act on, when there is one and no search runs.
+    void markChosenPiece();
 
     // Set once the window is closed: the program is ending.
     bool closed_ = false;

@@ -9,6 +9,7 @@
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "app/version.h"
+#include "platform/window_frame.h"
 
 namespace kavelo {
 
@@ -46,6 +47,7 @@ void TAboutForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return; // the window system restoring it is no new showing
     focusBefore_ = focusNow();
+    askForTitleBar(this, true);
     centreOnScreen(this);
 }
 

@@ -2,11 +2,16 @@
 #include "app/accessibility.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QDialog>
 #include <QFocusFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/Unit1.h"
 #include "core/catalog.h"
@@ -54,17 +59,58 @@ class SeenChildrenOnly : public QAccessibleWidget {
     }
 };
 
-// The drawing surface is a canvas; a plain widget with unseen children (the
-// title panel) a pane. Everything else keeps Qt's own interface.
+// The windows a screen reader finds in the program: those that are shown.
+// (Qt's own list keeps a dialog that has been closed.)
+QList<QObject*> shownWindows() {
+    QList<QObject*> shown;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (!w->isVisible() || w->type() == Qt::Popup || w->type() == Qt::Desktop) continue;
+        if (QAccessibleInterface* root = w->accessibleRoot())
+            if (root->object()) shown.append(root->object());
+    }
+    return shown;
+}
+
+class ShownWindowsOnly : public QAccessibleApplication {
+  public:
+    int childCount() const override { return int(shownWindows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QObject*> shown = shownWindows();
+        return index >= 0 && index < shown.size()
+                   ? QAccessible::queryAccessibleInterface(shown[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return c ? int(shownWindows().indexOf(c->object())) : -1;
+    }
+};
+
+// The drawing surface is a canvas; a plain frame (the title panel, a bevel)
+// a pane and a dialog a dialog, each listing only the children that are
+// seen. The application lists only the windows that are shown. Everything
+// else keeps Qt's own interface.
 QAccessibleInterface* interfaceFor(const QString&, QObject* o) {
+    if (o == qApp) return new ShownWindowsOnly;
     auto* w = qobject_cast<QWidget*>(o);
     if (!w) return nullptr;
     if (qobject_cast<ImageControl*>(w)) return new SeenChildrenOnly(w, QAccessible::Canvas);
-    if (QString(w->metaObject()->className()) != "QFrame") return nullptr;
-    for (QObject* c : w->children())
-        if (unseen(c)) return new SeenChildrenOnly(w, QAccessible::Pane);
+    if (qobject_cast<QDialog*>(w)) return new SeenChildrenOnly(w, QAccessible::Dialog);
+    if (QString(w->metaObject()->className()) == "QFrame")
+        return new SeenChildrenOnly(w, QAccessible::Pane);
     return nullptr;
 }
+
+// Tells a screen reader that a text of w changed (Qt does not, for the
+// texts a program sets).
+void announce(QWidget* w, QAccessible::Event what) {
+    QAccessibleEvent e(w, what);
+    QAccessible::updateAccessibility(&e);
+}
+
+// While a search runs, the board is described again a few times a second:
+// its count changes far faster than anyone can listen.
+QTimer* searchTicker = nullptr;
+constexpr int searchTickMs = 250;
 
 QString countOf(int n, const char* one, const char* many) {
     return n == 1 ? QString("1 %1").arg(one) : QString("%1 %2").arg(n).arg(many);
@@ -94,39 +140,68 @@ QString boardDescription() {
                                              : QString("%1 pieces are").arg(fixed));
     if (pieceDragging && selPiece >= 1 && selPiece <= pieceCount)
         text += QString(" Piece %1 is being dragged.").arg(QLatin1Char(pieceLetter[selPiece]));
+    // The piece the keys act on, while they act on the picture.
+    const std::int16_t chosen = chosenPiece();
+    if (chosen && Form1->Image1->hasFocus())
+        text += QString(" Piece %1 is chosen; it is %2.")
+                    .arg(QLatin1Char(pieceLetter[chosen]))
+                    .arg(pieces[chosen].placed ? "fixed" : "free");
     return text;
 }
 
 } // namespace
 
-void makeAccessible(TForm1* form) {
+void prepareAccessibility() {
     static bool installed = false;
     if (!installed) QAccessible::installFactory(interfaceFor);
     installed = true;
+}
+
+void makeAccessible(TForm1* form) {
+    prepareAccessibility();
 
     form->Image1->setAccessibleName("Board");
-    // Nobody sees the two invisible buttons, and the white shadow only
-    // doubles the title.
+    form->Panel1->setAccessibleName("Title");
+    // Nobody sees the two invisible buttons, the white shadow only doubles
+    // the title, the bevel is a line, and the caption "AnswerNo." is read as
+    // part of the count's name.
     for (QWidget* w :
          {static_cast<QWidget*>(form->showData), static_cast<QWidget*>(form->initKavState),
-          static_cast<QWidget*>(form->Label4)})
+          static_cast<QWidget*>(form->Label4), static_cast<QWidget*>(form->Bevel1),
+          static_cast<QWidget*>(form->Label1)})
         w->setProperty(unseenProperty, true);
-    // The count is read with its caption.
-    form->Label1->setBuddy(form->Label2);
+    searchTicker = new QTimer(form);
+    searchTicker->setInterval(searchTickMs);
+    QObject::connect(searchTicker, &QTimer::timeout, form, [] { describeBoard(); });
 
     // After each of the surface's mouse handlers (connected before these).
     QObject::connect(form->Image1, &ImageControl::mousePressed, form, [] { describeBoard(); });
     QObject::connect(form->Image1, &ImageControl::mouseReleased, form, [] { describeBoard(); });
     QObject::connect(form->Image1, &ImageControl::doubleClicked, form, [] { describeBoard(); });
+    QObject::connect(form->Image1, &ImageControl::keyPressed, form, [] { describeBoard(); });
+    QObject::connect(form->Image1, &ImageControl::focusChanged, form, [] { describeBoard(); });
+}
+
+void makeUnseen(QWidget* w) {
+    w->setProperty(unseenProperty, true);
 }
 
 void describeBoard() {
     if (!Form1) return;
+    if (busy && !searchTicker->isActive())
+        searchTicker->start();
+    else if (!busy)
+        searchTicker->stop();
     const QString description = boardDescription();
-    if (Form1->Image1->accessibleDescription() != description)
+    if (Form1->Image1->accessibleDescription() != description) {
         Form1->Image1->setAccessibleDescription(description);
+        announce(Form1->Image1, QAccessible::DescriptionChanged);
+    }
     const QString name = Form1->Label1->text() + " " + Form1->Label2->text();
-    if (Form1->Label2->accessibleName() != name) Form1->Label2->setAccessibleName(name);
+    if (Form1->Label2->accessibleName() != name) {
+        Form1->Label2->setAccessibleName(name);
+        announce(Form1->Label2, QAccessible::NameChanged);
+    }
 }
 
 } // namespace kavelo

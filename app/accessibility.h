@@ -10,14 +10,24 @@ namespace kavelo {
 
 class TForm1;
 
+// Makes the interfaces screen readers find our controls through. Called
+// before the first control is made: with a screen reader running, Qt makes
+// a control's interface as soon as the control exists, and keeps it.
+void prepareAccessibility();
+
 // Names the main window's controls for screen readers, keeps the invisible
 // ones and the title's shadow out of their view, and follows the mouse on
 // the board. Called once the controls exist.
 void makeAccessible(TForm1* form);
 
+// Keeps a decorative widget (a bevel) out of a screen reader's view.
+void makeUnseen(QWidget* w);
+
 // Says again what the board shows (the tiling and its count, the pieces fixed
-// by hand, the piece being dragged) and what the count label reads, after
-// either may have changed. Only a change reaches the screen reader.
+// by hand, the piece being dragged or chosen, a search running) and what the
+// count label reads, after either may have changed. Only a change reaches the
+// screen reader. Called when a search starts, it says so, and goes on saying
+// how far it has come a few times a second until it ends.
 void describeBoard();
 
 } // namespace kavelo

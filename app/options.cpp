@@ -15,10 +15,12 @@
 
 #include <utility>
 
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "platform/window_frame.h"
 
 namespace kavelo {
 
@@ -38,6 +40,7 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     Bevel1->setGeometry(12, 8, 292, 158);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken); // an etched, lowered frame
     Bevel1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    makeUnseen(Bevel1); // a line around the controls, nothing to read
     Label1 = makeLabel(this, "wait", QRect(96, 117, 21, 12), font());
     Label2 = makeLabel(this, "Min", QRect(135, 147, 18, 12), font());
     Label3 = makeLabel(this, "Max", QRect(265, 147, 21, 12), font());
@@ -129,6 +132,7 @@ void ToptionDlg::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return; // the window system restoring it is no new showing
     focusBefore_ = focusNow();
+    askForTitleBar(this, false);
     centreOnScreen(this);
     FormActivate();
     justShown_ = true; // the focus arriving next belongs to this showing

@@ -19,10 +19,10 @@
 #include "cli/cli.h"
 #include "core/catalog.h"
 #include "core/hooks.h"
-#include "core/plain_tiling.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/tiling.h"
+#include "tests/yardsticks/plain_tiling.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void startFromEmptyBoard() {
     setDefaultSettings();
     pauseOn = false;
     for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+        pieces[p] = TPieceRec{.orient = PieceOrient{1}, .numOrient = orientCount[p]};
     resetPuzzle();
 }
 

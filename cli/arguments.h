@@ -11,6 +11,7 @@
 
 #include "cli/boards.h"
 #include "core/board_shape.h"
+#include "core/tiling.h"
 
 namespace kavelo::cli {
 
@@ -48,6 +49,9 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
 // or "" when nothing does: its anchor on the board's rectangle, every cell on
 // the board, none on an earlier piece.
 std::string fixCheck(BoardShape const& board, Fix const& fix, std::vector<Fix> const& earlier);
+
+// The fixed piece as the tiling engine takes it.
+Placed placedOf(Fix const& f);
 
 // The number of processors, at least 1: the most --threads takes.
 int processors();

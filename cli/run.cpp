@@ -21,7 +21,6 @@
 #include "cli/shown.h"
 #include "cli/terminal.h"
 #include "core/catalog.h"
-#include "core/space_pieces.h"
 #include "core/tiling.h"
 
 namespace kavelo::cli {
@@ -43,8 +42,7 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
     query.interrupt = &interrupted;
     query.threads = opts.threads;
     for (Fix const& f : fixes)
-        query.fixed.push_back(
-            Placed{f.piece, spaceOrient(f.piece, f.orient), f.col, f.row, f.layer});
+        query.fixed.push_back(placedOf(f));
     if (interrupted.load(std::memory_order_relaxed)) {
         listing.end(0, false, true);
         return {0, true};
@@ -109,8 +107,6 @@ int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> co
         if (pages > 1)
             lines.push_back("Page " + std::to_string(k) + " of " + std::to_string(pages) +
                             ": tilings " + std::to_string(from + 1) + " to " + std::to_string(to));
-        if (board.isSolid())
-            lines.push_back("Each solid's layers side by side, layer 0 at the left");
         if (fixedPieces != 0)
             lines.push_back(std::string(pages > 1 ? "" : "") +
                             "Hatched: the pieces fixed before the search");
@@ -126,7 +122,7 @@ int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> co
 // when out refused a write or a Ctrl+C cut the run short. `tilings` says
 // what the line after Ctrl+C counts.
 int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start,
-           std::string_view tilings = "", std::uint64_t count = 0) {
+           std::string_view tilings = "solutions found so far", std::uint64_t count = 0) {
     out.flush();
     int why = errno;
     if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()); fd && fd->error() != 0)
@@ -165,21 +161,12 @@ Setup setUp(Options const& opts) {
     return s;
 }
 
-// --orientations takes the board of a solid only; throws UsageError.
-void checkOrientationsBoard(BoardShape const& board) {
-    if (!board.isSolid())
-        throw UsageError{"'--board': --orientations shows the orientations in space of a solid; "
-                         "a flat board takes no --board"};
-}
-
 } // namespace
 
 std::string usageProblem(int argc, const char* const* argv) {
     try {
         const Options opts = parseArgs(argc, argv);
         if (const auto board = namedBoard(opts.board)) {
-            if (opts.mode == Options::Mode::orientations && opts.boardGiven)
-                checkOrientationsBoard(*board);
             std::vector<Fix> fixes;
             for (std::string_view arg : opts.fixArgs)
                 fixes.push_back(parseFix(arg, fixes, *board));
@@ -200,10 +187,6 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         opts = parseArgs(argc, argv);
         if (!opts.help && !opts.version && opts.mode != Options::Mode::orientations)
             setup = setUp(opts);
-        if (opts.mode == Options::Mode::orientations && opts.boardGiven) {
-            setup = setUp(opts);
-            checkOrientationsBoard(setup.board);
-        }
     } catch (UsageError const& e) {
         // A board read from standard input that Ctrl+C cut short is no mistake.
         if (interrupted.load(std::memory_order_relaxed)) return finish(out, err, start);
@@ -219,7 +202,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         return finish(out, err, start);
     }
     if (opts.mode == Options::Mode::orientations) {
-        printOrientations(out, opts.orientationsOf, setup.board.isSolid());
+        printOrientations(out, opts.orientationsOf);
         return finish(out, err, start);
     }
 

@@ -22,7 +22,7 @@ void clearBoard() {
 }
 
 std::int16_t globalOrient(std::int16_t p) {
-    return static_cast<std::int16_t>(orientBase[p] + pieces[p].orient);
+    return globalOrient(p, pieces[p].orient);
 }
 
 } // namespace kavelo

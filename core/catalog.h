@@ -3,6 +3,7 @@
 // small operations on it. Plain data and integer work; no window here.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace kavelo {
@@ -125,6 +126,23 @@ constexpr Step stepOf(int offset) {
     return {dcol, offset - dcol * 8};
 }
 
+// The five cells orientation orient covers with its anchor on (col, row),
+// the anchor first: columns and rows counted as the caller counts them. A
+// cell of a solid has a layer too (core/space_pieces); a flat board's are 0.
+struct CellAt {
+    int col;
+    int row;
+    int layer = 0;
+};
+constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row) {
+    std::array<CellAt, 5> cells{CellAt{col, row}};
+    for (int j = 0; j < 4; ++j) {
+        const Step step = stepOf(orientOffsets[orient][j]);
+        cells[static_cast<std::size_t>(j) + 1] = CellAt{col + step.dcol, row + step.drow};
+    }
+    return cells;
+}
+
 inline constexpr char pieceLetter[pieceCount + 1] = {'.', 'X', 'W', 'T', 'Z', 'N', 'F',
                                                      'U', 'Y', 'V', 'L', 'I', 'P'};
 
@@ -135,8 +153,23 @@ extern std::int16_t targetCell;
 extern std::int16_t curOrient; // 1..63; the search also keeps 0 here ("nothing tried yet")
 extern std::int16_t curPiece;
 
+// An orientation within a piece, 1..orientCount[p]: what a piece record
+// keeps and a double-click turns through. A global orientation, the
+// catalogue's own number 1..63 (orientOffsets, pieceOfOrient, the search's
+// stacks), is a plain number; the two are different types, so one is never
+// passed for the other without saying which piece it belongs to.
+enum class PieceOrient : std::int16_t {};
+
+// The global orientation of piece p's orientation o, and back.
+constexpr std::int16_t globalOrient(std::int16_t p, PieceOrient o) {
+    return static_cast<std::int16_t>(orientBase[p] + static_cast<std::int16_t>(o));
+}
+constexpr PieceOrient pieceOrientOf(int global) {
+    return PieceOrient(global - orientBase[pieceOfOrient[global]]);
+}
+
 struct TPieceRec {
-    std::int16_t orient = 0;    // orientation within the piece, 1..numOrient
+    PieceOrient orient{};       // orientation within the piece, 1..numOrient
     std::int16_t numOrient = 0; // constant, orientCount[p]
     std::int16_t cell = 0;      // anchor cell when laid on the grid, 0 until then
     std::int32_t x = 0;         // pixel origin of the anchor cell on the drawing surface

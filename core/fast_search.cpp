@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fast_search.h"
 
+#include <array>
 #include <bit>
 
 #include "hooks.h"
 #include "search.h"
 #include "settings.h"
+#include "window_table.h"
 
 namespace kavelo {
 namespace {
 
-// One bit per playing cell, bit (col - 1) * 6 + row, so that increasing bits
-// are the scan order and the first empty cell is the lowest clear bit.
-using Cells = std::uint64_t;
-// A set of orientations, bit o for orientation o.
-using OrientSet = std::uint64_t;
+// The window's board in the placement table: one bit per playing cell, bit
+// (col - 1) * 6 + row, so that increasing bits are the scan order and the
+// first empty cell is the lowest clear bit.
+using Cells = CellSet;
 
 constexpr int playingCells = 60;
-constexpr OrientSet everyOrient = ~OrientSet{1}; // 1..63
+// The farthest cell of any orientation lies 24 bits after its anchor, so the
+// fit test of a node looks at three bytes of the board after the anchor.
+static_assert(windowTable.bytes == 3);
 
 constexpr int bitOf(int cell) {
-    return (colOf(static_cast<std::int16_t>(cell)) - 1) * 6 +
-           rowOf(static_cast<std::int16_t>(cell));
+    return windowBit(cell);
 }
 
 // The orientations after o in catalogue order.
@@ -29,59 +31,21 @@ constexpr OrientSet after(int o) {
     return o >= orientTotal ? 0 : ~OrientSet{1} << o;
 }
 
-// The farthest cell of any orientation lies 24 bits after its anchor, so the
-// fit test of a node looks at three bytes of the board after the anchor.
-constexpr int windowBytes = 3;
-
-struct Tables {
-    std::int16_t cellOfBit[playingCells];
-    Cells shape[orientTotal + 1];    // the five cells of an orientation anchored at bit 0
-    OrientSet onBoard[playingCells]; // the orientations lying wholly on the board, anchored here
-    // The orientations none of whose cells is set in byte k of the board after the anchor.
-    OrientSet clearOf[windowBytes][256];
-    OrientSet ofPiece[pieceCount + 1];
-    OrientSet ofOtherPieces[orientTotal + 1]; // the orientations of every piece but o's own
-};
-
-// Worked out by the compiler from the catalogue.
-constexpr Tables tables = [] {
-    Tables t{};
+constexpr auto cellOfBit = [] {
+    std::array<std::int16_t, playingCells> t{};
     for (int col = 1; col <= 10; ++col)
         for (int row = 0; row <= 5; ++row)
-            t.cellOfBit[(col - 1) * 6 + row] = cellOf(col, row);
-    for (int o = 1; o <= orientTotal; ++o) {
-        t.shape[o] = 1;
-        t.ofPiece[pieceOfOrient[o]] |= OrientSet{1} << o;
-        for (int q = 1; q <= orientTotal; ++q)
-            if (pieceOfOrient[q] != pieceOfOrient[o]) t.ofOtherPieces[o] |= OrientSet{1} << q;
-        for (int off : orientOffsets[o]) {
-            const auto [dcol, drow] = stepOf(off);
-            const int bit = dcol * 6 + drow;
-            if (bit < 1 || bit > 8 * windowBytes) throw "an orientation reaches too far";
-            t.shape[o] |= Cells{1} << bit;
-        }
-        for (int b = 0; b < playingCells; ++b) {
-            const int col = b / 6 + 1, row = b % 6;
-            bool inside = true;
-            for (int off : orientOffsets[o]) {
-                const auto [dcol, drow] = stepOf(off);
-                inside = inside && isPlayingCell(col + dcol, row + drow);
-            }
-            if (inside) t.onBoard[b] |= OrientSet{1} << o;
-        }
-        for (int k = 0; k < windowBytes; ++k)
-            for (int byte = 0; byte < 256; ++byte)
-                if ((t.shape[o] >> (1 + 8 * k) & static_cast<Cells>(byte)) == 0)
-                    t.clearOf[k][byte] |= OrientSet{1} << o;
-    }
+            t[static_cast<std::size_t>(bitOf(cellOf(col, row)))] = cellOf(col, row);
     return t;
 }();
 
+inline Cells shapeAt(int o, int b) {
+    return windowTable.shape[static_cast<std::size_t>(o)] << b;
+}
+
 // Every orientation that fits with its anchor on the empty cell at bit b.
 inline OrientSet fitting(int b, Cells covered) {
-    const Cells after = covered >> (b + 1);
-    return tables.onBoard[b] & tables.clearOf[0][after & 255] &
-           tables.clearOf[1][after >> 8 & 255] & tables.clearOf[2][after >> 16 & 255];
+    return windowTable.fitting<3>(b, covered);
 }
 
 // Writes value into the five cells of a placement that lies on the board.
@@ -96,10 +60,6 @@ inline void setCells(int cell, int orient, std::int16_t value) {
     at[d] = value;
 }
 
-// The first orientation of a set that is not empty.
-inline int firstOf(OrientSet s) {
-    return std::countr_zero(s);
-}
 // The first empty cell; bits 60 to 63 are never set, so there always is one.
 inline int firstEmpty(Cells covered) {
     return std::countr_zero(~covered);
@@ -144,23 +104,24 @@ template <bool quiet> void expand(Node& n, int slot, OrientSet fits) {
     int o = 0, next = 0;
     for (OrientSet f = fits; f != 0; f &= f - 1) {
         o = firstOf(f);
-        const Cells covered = n.covered | tables.shape[o] << n.bit;
+        const Cells covered = n.covered | shapeAt(o, n.bit);
         next = firstEmpty(covered);
-        const OrientSet g = fitting(next, covered) & n.free & tables.ofOtherPieces[o];
-        n.nextCell[o] = tables.cellOfBit[next];
+        const OrientSet g =
+            fitting(next, covered) & n.free & ofOtherPieces[static_cast<std::size_t>(o)];
+        n.nextCell[o] = cellOfBit[static_cast<std::size_t>(next)];
         n.nextFits[o] = g;
         if constexpr (quiet) live |= OrientSet{g != 0} << o;
     }
     if constexpr (!quiet) return;
     n.left = live;
     n.lastOrient = static_cast<std::int16_t>(o);
-    n.lastNextCell = tables.cellOfBit[next];
+    n.lastNextCell = cellOfBit[static_cast<std::size_t>(next)];
 }
 
 // The node after placing orientation o at n.
 template <bool quiet> void enter(Node& next, const Node& n, int o, int slot) {
-    next.covered = n.covered | tables.shape[o] << n.bit;
-    next.free = n.free & tables.ofOtherPieces[o];
+    next.covered = n.covered | shapeAt(o, n.bit);
+    next.free = n.free & ofOtherPieces[static_cast<std::size_t>(o)];
     next.bit = firstEmpty(next.covered);
     next.cell = n.nextCell[o];
     next.orient = 0;
@@ -172,8 +133,8 @@ void loadNodes(bool quiet) {
     fixedCells = 0;
     OrientSet free = everyOrient;
     for (int s = 1; s <= fixedCount; ++s) {
-        fixedCells |= tables.shape[orientStack[s]] << bitOf(cellStack[s]);
-        free &= ~tables.ofPiece[pieceOfOrient[orientStack[s]]];
+        fixedCells |= shapeAt(orientStack[s], bitOf(cellStack[s]));
+        free &= ~orientsOfPiece[static_cast<std::size_t>(pieceOfOrient[orientStack[s]])];
     }
     Cells covered = fixedCells;
     for (int s = fixedCount + 1; s <= depth; ++s) {
@@ -200,15 +161,15 @@ void loadNodes(bool quiet) {
             expand<true>(n, s, fits);
         else
             expand<false>(n, s, fits);
-        covered |= tables.shape[n.orient] << n.bit;
-        free &= ~tables.ofPiece[pieceOfOrient[n.orient]];
+        covered |= shapeAt(n.orient, n.bit);
+        free &= ~orientsOfPiece[static_cast<std::size_t>(pieceOfOrient[n.orient])];
     }
 }
 
 // Brings the board and pieceUsed up to date with the nodes below slot upTo.
 void writeBack(int upTo) {
     for (int b = 0; b < playingCells; ++b)
-        if ((fixedCells >> b & 1) == 0) board[tables.cellOfBit[b]] = emptyCell;
+        if ((fixedCells >> b & 1) == 0) board[cellOfBit[static_cast<std::size_t>(b)]] = emptyCell;
     for (int p = 1; p <= pieceCount; ++p)
         pieceUsed[p] = 0;
     for (int s = 1; s <= fixedCount; ++s)
@@ -260,105 +221,88 @@ SolveState atSolution(Node& n, int piece) {
     return animeOn || hooks.processMessages ? handOver : goOn;
 }
 
-// With a message pump, which may look at the board after any placement: the
-// board, the stacks and pieceUsed kept up to date at every step.
-SolveState runMirrored() {
-    loadNodes(false);
+// One loop, in two variants. Mirrored, with a message pump, which may look
+// at the board after any placement: the board, the stacks and pieceUsed kept
+// up to date at every step. Quiet, without one, nothing looks at the state
+// between two solutions: the board and pieceUsed are written back only at
+// solutions and returns, and the placements after which nothing fits are
+// passed over.
+template <bool quiet> SolveState run() {
+    loadNodes(quiet);
     int slot = depth;
     int piece = curPiece;
     Node* n = &nodes[slot];
     for (;;) {
         if (n->left != 0) {
             const int o = placeNext(*n);
-            piece = pieceOfOrient[o];
-            setCells(n->cell, o, static_cast<std::int16_t>(piece));
-            pieceUsed[piece] = 1;
-            orientStack[slot] = static_cast<std::int16_t>(o);
             bool hooked = false;
-            if (const auto pump = hooks.processMessages) {
-                store(n->cell, o, slot, piece);
-                pump();
-                hooked = true;
+            if constexpr (!quiet) {
+                piece = pieceOfOrient[o];
+                setCells(n->cell, o, static_cast<std::int16_t>(piece));
+                pieceUsed[piece] = 1;
+            }
+            orientStack[slot] = static_cast<std::int16_t>(o);
+            if constexpr (!quiet) {
+                if (const auto pump = hooks.processMessages) {
+                    store(n->cell, o, slot, piece);
+                    pump();
+                    hooked = true;
+                }
             }
             if (slot < pieceCount) {
                 const std::int16_t next = n->nextCell[o];
                 cellStack[slot + 1] = next;
-                // The plain steps look at a break request at the next A,
-                // which with twelve pieces down comes only after the solution.
-                if (hooked && (breakReq | animeOn)) {
-                    store(next, 0, slot + 1, piece);
-                    if (!breakReq) return handOver;
-                    solveState = stBroken;
-                    return stBroken;
+                if constexpr (!quiet) {
+                    // The plain steps look at a break request at the next A,
+                    // which with twelve pieces down comes only after the solution.
+                    if (hooked && (breakReq | animeOn)) {
+                        store(next, 0, slot + 1, piece);
+                        if (!breakReq) return handOver;
+                        solveState = stBroken;
+                        return stBroken;
+                    }
+                    if (n->nextFits[o] == 0) {
+                        // Nothing fits at the next cell: the plain steps try all
+                        // 63 orientations there, then take this piece off again.
+                        piece = pieceCount;
+                        setCells(n->cell, o, emptyCell);
+                        pieceUsed[pieceOfOrient[o]] = 0;
+                        continue;
+                    }
                 }
-                if (n->nextFits[o] == 0) {
-                    // Nothing fits at the next cell: the plain steps try all
-                    // 63 orientations there, then take this piece off again.
-                    piece = pieceCount;
-                    setCells(n->cell, o, emptyCell);
-                    pieceUsed[pieceOfOrient[o]] = 0;
-                    continue;
-                }
-                enter<false>(n[1], *n, o, slot + 1);
+                enter<quiet>(n[1], *n, o, slot + 1);
                 ++n;
                 ++slot;
                 continue;
             }
+            if constexpr (quiet) {
+                piece = pieceOfOrient[o];
+                writeBack(pieceCount + 1);
+            }
             if (const SolveState r = atSolution(*n, piece); r != goOn) return r;
             continue;
         }
-        if (n->orient < orientTotal) {
-            // The plain steps looked at every orientation up to the last, a piece 12's.
-            piece = pieceCount;
+        if constexpr (quiet) {
+            // The passed-over placements leave their stack entries behind.
+            if (n->lastOrient != 0) {
+                orientStack[slot] = n->lastOrient;
+                cellStack[slot + 1] = n->lastNextCell;
+            }
         }
+        // The plain steps looked at every orientation up to the last, a piece 12's.
+        if (n->orient < orientTotal) piece = pieceCount;
         // Take the last piece off.
         if (--slot == fixedCount) {
+            if constexpr (quiet) writeBack(slot + 1);
             store(n->cell, 64, slot, piece);
             solveState = stComplete;
             return stComplete;
         }
         --n;
-        setCells(n->cell, n->orient, emptyCell);
-        pieceUsed[pieceOfOrient[n->orient]] = 0;
-    }
-}
-
-// Without a message pump nothing looks at the state between two solutions:
-// the board and pieceUsed are written back only at solutions and returns, and
-// the placements after which nothing fits are passed over.
-SolveState runQuiet() {
-    loadNodes(true);
-    int slot = depth;
-    int piece = curPiece;
-    Node* n = &nodes[slot];
-    for (;;) {
-        if (n->left != 0) {
-            const int o = placeNext(*n);
-            orientStack[slot] = static_cast<std::int16_t>(o);
-            if (slot < pieceCount) {
-                cellStack[slot + 1] = n->nextCell[o];
-                enter<true>(n[1], *n, o, slot + 1);
-                ++n;
-                ++slot;
-                continue;
-            }
-            piece = pieceOfOrient[o];
-            writeBack(pieceCount + 1);
-            if (const SolveState r = atSolution(*n, piece); r != goOn) return r;
-            continue;
+        if constexpr (!quiet) {
+            setCells(n->cell, n->orient, emptyCell);
+            pieceUsed[pieceOfOrient[n->orient]] = 0;
         }
-        if (n->lastOrient != 0) {
-            orientStack[slot] = n->lastOrient;
-            cellStack[slot + 1] = n->lastNextCell;
-        }
-        if (n->orient < orientTotal) piece = pieceCount;
-        if (--slot == fixedCount) {
-            writeBack(slot + 1);
-            store(n->cell, 64, slot, piece);
-            solveState = stComplete;
-            return stComplete;
-        }
-        --n;
     }
 }
 
@@ -375,7 +319,7 @@ SolveState runQuiet() {
 // Only hooks can set a break request or switch Animation on, so both are
 // looked at only after a hook has run, at the next A.
 SolveState fastSearch() {
-    return hooks.processMessages ? runMirrored() : runQuiet();
+    return hooks.processMessages ? run<false>() : run<true>();
 }
 
 } // namespace kavelo

@@ -138,6 +138,18 @@ constexpr std::int16_t spaceOrient(int p, int k) {
     return spaceCatalogue.orientOf[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)];
 }
 
+// The five cubes orientation orient (1..186) covers with its anchor on
+// (col, row, layer), the anchor first; for 1..63 the catalogue's cells in
+// the anchor's layer.
+constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row, int layer) {
+    std::array<CellAt, 5> cells{};
+    for (std::size_t j = 0; j < 5; ++j) {
+        const SpaceStep step = spaceCatalogue.shape[static_cast<std::size_t>(orient)][j];
+        cells[j] = CellAt{col + step.dcol, row + step.drow, layer + step.dlayer};
+    }
+    return cells;
+}
+
 // Whether an orientation in space lies flat in a layer.
 constexpr bool liesFlat(int o) {
     return o >= 1 && o <= orientTotal;

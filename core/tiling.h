@@ -43,22 +43,7 @@ struct Placed {
 // scan order that the pieces before it leave empty.
 using Tiling = std::array<Placed, pieceCount>;
 
-// The five cells a piece covers, as 0-based columns, rows and layers, the
-// anchor first: orientation orient (1..63, or in space 1..186) with its
-// anchor at (col, row, layer), or a placed piece.
-struct CellAt {
-    int col;
-    int row;
-    int layer = 0;
-};
-constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row, int layer = 0) {
-    std::array<CellAt, 5> cells{};
-    for (std::size_t j = 0; j < 5; ++j) {
-        const SpaceStep step = spaceCatalogue.shape[static_cast<std::size_t>(orient)][j];
-        cells[j] = CellAt{col + step.dcol, row + step.drow, layer + step.dlayer};
-    }
-    return cells;
-}
+// The five cells a placed piece covers, the anchor first.
 constexpr std::array<CellAt, 5> cellsOf(const Placed& p) {
     return cellsOf(p.orient, p.col, p.row, p.layer);
 }
@@ -86,8 +71,9 @@ struct TilingQuery {
     // piece at most once; in any order. A board that is not 60 cells, or
     // fixed pieces that do not fit, have no tilings.
     std::vector<Placed> fixed;
-    // One tiling of each class under the query's symmetries (querySymmetries):
-    // the first of its class in the search's order.
+    // One tiling of each class under the query's symmetries (those of the
+    // board that map every fixed piece onto itself): the first of its class
+    // in the search's order.
     bool distinct = false;
     std::uint64_t limit = 0; // stop after emitting this many; 0 for all
     // Looked at every few thousand placements, by every thread; once true the
@@ -117,39 +103,5 @@ Tiling tilingOfSearch();
 // search (TilingEnd::stopped). An empty emit only counts them, the fastest
 // way there is.
 TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const Tiling&)>& emit);
-
-// The eight turns and reflections of the plane, as they act on a board:
-// each maps the bounding box of the board's cells onto itself (turns by a
-// quarter and the diagonal reflections only when that box is square).
-enum class Symmetry : std::uint8_t {
-    identity,
-    halfTurn,
-    mirrorColumns, // left and right exchanged
-    mirrorRows,    // top and bottom exchanged
-    transpose,     // about the diagonal from the top left
-    quarterTurn,   // clockwise as drawn, rows running down
-    threeQuarterTurn,
-    antiTranspose, // about the diagonal from the top right
-};
-
-// Those of the eight that map the board's cells onto themselves, identity
-// first, in the order above.
-std::vector<Symmetry> boardSymmetries(const BoardShape& board);
-
-// The symmetries `distinct` counts by: those of the board that also map
-// every fixed piece onto itself.
-std::vector<Symmetry> querySymmetries(const TilingQuery& query);
-
-// The image of a tiling of query's board under s, one of its symmetries, as
-// the search would lay it: pieces that are fixed in the query first, in piece
-// order, then the others by anchor in scan order.
-Tiling imageOf(const TilingQuery& query, Symmetry s, const Tiling& t);
-
-// Whether a comes before b in the search's order (both of the same query).
-bool searchOrderBefore(const Tiling& a, const Tiling& b);
-
-// The number of different tilings among the images of t under the query's
-// symmetries: the size of its class.
-int classSize(const TilingQuery& query, const Tiling& t);
 
 } // namespace kavelo

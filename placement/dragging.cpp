@@ -73,28 +73,28 @@ void Image1MouseMove(Qt::MouseButtons held, std::int32_t x, std::int32_t y) {
     followPointer(x, y);
 }
 
-// A release on the picture moves the piece by the pointer's travel since the
-// press, then pulls its origin onto the grid if it lies on the board or the
-// frame; elsewhere the drop becomes the piece's home.
+void dropPiece(std::int16_t p, std::int16_t dx, std::int16_t dy) {
+    // The moved piece is drawn over its outline.
+    movePiece(p, dx, dy);
+    TPieceRec& rec = pieces[p];
+    if (outerRgn.contains(rec.x, rec.y)) {
+        movePiece(p, snapX(static_cast<std::int16_t>(rec.x)),
+                  snapY(static_cast<std::int16_t>(rec.y)));
+    } else {
+        rec.homeX = rec.x;
+        rec.homeY = rec.y;
+    }
+}
+
 void Image1MouseUp(Qt::MouseButton button, std::int32_t x, std::int32_t y) {
     if (button == Qt::RightButton || busy) return;
     if (pieceDragging) {
         pieceDragging = false;
-        if (image1->pointVisible(x, y)) {
-            // The moved piece is drawn over its outline.
-            movePiece(selPiece, static_cast<std::int16_t>(x - downX),
+        if (image1->pointVisible(x, y))
+            dropPiece(selPiece, static_cast<std::int16_t>(x - downX),
                       static_cast<std::int16_t>(y - downY));
-            TPieceRec& rec = pieces[selPiece];
-            if (outerRgn.contains(rec.x, rec.y)) {
-                movePiece(selPiece, snapX(static_cast<std::int16_t>(rec.x)),
-                          snapY(static_cast<std::int16_t>(rec.y)));
-            } else {
-                rec.homeX = rec.x;
-                rec.homeY = rec.y;
-            }
-        } else {
+        else
             toggleDragOutline(); // dropped off the picture: nothing moves
-        }
     }
     image1->repaintNow();
 }

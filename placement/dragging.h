@@ -32,6 +32,10 @@ std::int16_t snapY(std::int16_t y);
 void Image1MouseDown(Qt::MouseButton button, std::int32_t x, std::int32_t y);
 void Image1MouseMove(Qt::MouseButtons held, std::int32_t x, std::int32_t y);
 void Image1MouseUp(Qt::MouseButton button, std::int32_t x, std::int32_t y);
+// The drop that ends a drag of piece p by (dx, dy), on the picture: the piece
+// moves by that much, then its origin is pulled onto the grid if it lies on
+// the board or the frame; elsewhere the drop becomes the piece's home.
+void dropPiece(std::int16_t p, std::int16_t dx, std::int16_t dy);
 // Turns the piece under the last press to its next orientation.
 void Image1DblClick();
 

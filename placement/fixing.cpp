@@ -43,8 +43,8 @@ void movePiece(std::int16_t p, std::int16_t dx, std::int16_t dy) {
 void turnPiece(std::int16_t p) {
     liftPiece(p);
     const TPieceRec& rec = pieces[p];
-    setPieceShape(p, static_cast<std::int16_t>(rec.orient < rec.numOrient ? rec.orient + 1 : 1),
-                  rec.x, rec.y);
+    const auto o = static_cast<std::int16_t>(rec.orient);
+    setPieceShape(p, PieceOrient(o < rec.numOrient ? o + 1 : 1), rec.x, rec.y);
     tryPlace(p);
     drawPiece(p);
 }

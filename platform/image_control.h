@@ -2,6 +2,14 @@
 // The drawing surface: a widget that owns an off-screen bitmap, made on first
 // use at the widget's size and kept for the whole run. All painting goes to
 // the bitmap; the screen shows it when the widget repaints.
+//
+// The bitmap is in the window's own pixels, where every place, hit and snap
+// is worked out. On a display that scales the window (device pixels per
+// pixel of ours other than 1) every fill goes also to a second bitmap at the
+// display's own pixels, which is what the screen shows: drawn there, rather
+// than enlarged from the first, each width of the picture is one device
+// width wherever it lies (Region::deviceShape). At scale 1 there is only
+// the one bitmap.
 #pragma once
 
 #include <QImage>
@@ -22,6 +30,18 @@ class ImageControl : public QWidget {
 
     // The bitmap; the first call makes it at the widget's current size.
     QImage& canvas();
+    // Fills the whole picture with one colour.
+    void clear(const QColor& c);
+    // The device pixels per pixel of ours the screen picture is drawn at.
+    double scale() const { return scale_; }
+    // What the screen shows, at the window's own pixels: the bitmap, and
+    // while the surface has the keyboard focus, its focus band and the mark
+    // on the chosen piece.
+    QImage shownPicture();
+    // The region whose edge is marked (inverted) on the screen while the
+    // surface has the focus, or none. Followed as it moves: any move of it
+    // repaints where it was and where it goes.
+    void setMarked(const Region* r);
 
     void fill(const Region& r, const Brush& b);
     // Paints the band two pixels wide and two high along the inside of r's edge.
@@ -55,6 +75,11 @@ class ImageControl : public QWidget {
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
     void doubleClicked();
+    // A key pressed while the surface has the focus; *used is set by the
+    // handler that takes it, and the others go on to the window.
+    void keyPressed(int key, Qt::KeyboardModifiers mods, bool* used);
+    // The focus came or went.
+    void focusChanged(bool in);
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -62,13 +87,25 @@ class ImageControl : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
   private:
-    // Fills the rectangles of shape, moved by origin, straight into the bitmap.
-    void fillRects(const QRegion& shape, QPoint origin, const QColor& c);
+    // Fills the rectangles of shape, moved by origin, straight into img.
+    void fillRects(QImage& img, const QRegion& shape, QPoint origin, const QColor& c);
+    // Fills (or, in xor mode, inverts) shape, moved by origin, on both bitmaps.
+    void fillBoth(const Region& r, bool band, const QColor& c);
     void markDirty(const QRect& r);
+    // The screen's bitmap: the device one where there is one.
+    QImage& screenImage() { return device_.isNull() ? image_ : device_; }
+    // The part of img, a bitmap at scale s, with the focus band and the mark inverted on it.
+    QImage withOverlay(const QImage& img, double s, const QRect& part);
 
     QImage image_;
+    QImage device_; // at the display's pixels, when the scale is not 1
+    double scale_ = 1;
+    const Region* marked_ = nullptr;
     bool xorMode_ = false;
     QRect dirty_;               // painted on the bitmap, not yet on the screen
     bool flushPending_ = false; // a repaint of dirty_ waits in the event queue

@@ -43,6 +43,18 @@ class Region {
     QPoint origin() const { return origin_; }
     // The region as one QRegion.
     const QRegion& qt() const;
+
+    // The same at a display's scale (device pixels per pixel of ours): the
+    // region is deviceShape(s) moved by deviceOrigin(s). Every edge goes to
+    // the device pixel nearest to it, so an edge the scene draws at one place
+    // is one device edge wherever it comes from. The band along the inside of
+    // the edge is worked out in device pixels, round(2 * s) wide all round,
+    // so that every piece's edge has one width on the screen. At scale 1 all
+    // three are the region's own pixels. Kept once worked out, and shared by
+    // copies, as the frame is.
+    const QRegion& deviceShape(double s) const;
+    const QRegion& deviceFrame(double s) const;
+    QPoint deviceOrigin(double s) const;
     friend bool operator==(const Region& a, const Region& b) { return a.qt() == b.qt(); }
 
   private:
@@ -54,7 +66,13 @@ class Region {
     mutable QPoint origin_;
     mutable QRegion frame_; // the inner frame of shape_, once frameKnown_
     mutable bool frameKnown_ = false;
+    mutable QRegion deviceShape_, deviceFrame_; // at deviceScale_, 0 if not worked out
+    mutable double deviceScale_ = 0;
+    mutable double deviceFrameScale_ = 0;
 };
+
+// The device pixel edge nearest to a pixel edge of ours at scale s.
+int toDevice(int v, double s);
 
 // Number of pixels in a region.
 long long pixelCount(const Region& r);

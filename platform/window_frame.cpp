@@ -87,11 +87,30 @@ std::optional<QMargins> frameBeforeShowing(QWidget* w) {
     return {};
 }
 
+void askForTitleBar(QWidget* w, bool closeBox) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !w->isWindow()) return;
+    // Flags (functions, decorations), functions (move; close), decorations
+    // (border, title), and the two fields Motif adds that say nothing here.
+    enum : std::uint32_t { functionsGiven = 1, decorationsGiven = 2 };
+    enum : std::uint32_t { move = 4, close = 32 };
+    enum : std::uint32_t { border = 2, title = 8 };
+    const std::uint32_t hints[5] = {functionsGiven | decorationsGiven,
+                                    move | (closeBox ? close : 0u), border | title, 0, 0};
+    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->winId()), motif,
+                        motif, 32, 5, hints);
+    xcb_flush(c);
+}
+
 #else
 
 std::optional<QMargins> frameBeforeShowing(QWidget*) {
     return {};
 }
+
+void askForTitleBar(QWidget*, bool) {}
 
 #endif
 

@@ -13,7 +13,7 @@ Brush pieceBrush, edgeBrush, fixedBrush, dragBrush, bgBrush, frameBrush;
 
 void prepareSurface(ImageControl* image) {
     image1 = image;
-    image1->canvas().fill(QColor(rgbFromBgr(formColorBgr)));
+    image1->clear(QColor(rgbFromBgr(formColorBgr)));
     workRgn = Region::rect(0, 0, 1, 1);
     dragRgn = Region::rect(0, 0, 1, 1);
 }
@@ -46,7 +46,7 @@ void buildBoardAndPieces(int titlePanelHeight) {
         p.placed = false;
         p.numOrient = orientCount[i];
         p.cell = 0;
-        setPieceShape(i, 1, 27 * i, boardTop + 7 * cellSize + 3 * i + 30 * (i % 2));
+        setPieceShape(i, PieceOrient{1}, 27 * i, boardTop + 7 * cellSize + 3 * i + 30 * (i % 2));
         p.homeX = p.x;
         p.homeY = p.y;
         p.fill = &pieceBrush;
@@ -65,7 +65,7 @@ std::int16_t cellAtCorner(std::int32_t x, std::int32_t y) {
     return cellOf(dx / cellSize + 1, dy / cellSize);
 }
 
-void setPieceShape(int p, std::int16_t orient, std::int32_t x, std::int32_t y) {
+void setPieceShape(int p, PieceOrient orient, std::int32_t x, std::int32_t y) {
     TPieceRec& rec = pieces[p];
     rec.orient = orient;
     rec.x = x;

@@ -60,7 +60,7 @@ void buildScene(ImageControl* image, int titlePanelHeight);
 // The one place a piece's shape and place change together: piece p takes its
 // orientation orient (1..numOrient) with its origin, the top-left corner of its
 // anchor cell, at (x, y), and its region becomes that orientation's outline there.
-void setPieceShape(int p, std::int16_t orient, std::int32_t x, std::int32_t y);
+void setPieceShape(int p, PieceOrient orient, std::int32_t x, std::int32_t y);
 // Moves piece p, origin and region, by (dx, dy).
 void shiftPiece(int p, std::int32_t dx, std::int32_t dy);
 

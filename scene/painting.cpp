@@ -78,7 +78,7 @@ void showSolution() {
         const int p = pieceOfOrient[o];
         const std::int16_t c = cellStack[d];
         pieces[p].cell = c;
-        setPieceShape(p, static_cast<std::int16_t>(o - orientBase[p]), cellX(c), cellY(c));
+        setPieceShape(p, pieceOrientOf(o), cellX(c), cellY(c));
         drawPiece(p);
     }
     for (std::int16_t i = 1; i <= pieceCount; ++i) {

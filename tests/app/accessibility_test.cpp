@@ -10,6 +10,7 @@
 #include <QSlider>
 
 #include "core/catalog.h"
+#include "core/hooks.h"
 #include "core/search.h"
 #include "core/settings.h"
 #include "forms_fixture.h"
@@ -46,7 +47,9 @@ class AccessibilityTest : public FormsTest {
 
   private slots:
     // The tree holds the controls a person sees, and none that nobody sees:
-    // not the two invisible buttons, not the title's white shadow.
+    // not the two invisible buttons, not the title's white shadow, not the
+    // bevel (a line, which Qt would list as a frame, a window's role), not the
+    // caption "AnswerNo." beside the count that is read with it.
     void treeHoldsWhatIsSeen() {
         QList<QObject*> found;
         walk(ifaceOf(form), found);
@@ -56,28 +59,55 @@ class AccessibilityTest : public FormsTest {
                 QVERIFY2(w->isVisible(), qPrintable(w->metaObject()->className()));
         for (QWidget* unseen :
              {static_cast<QWidget*>(form->showData), static_cast<QWidget*>(form->initKavState),
-              static_cast<QWidget*>(form->Label4)})
+              static_cast<QWidget*>(form->Label4), static_cast<QWidget*>(form->Bevel1),
+              static_cast<QWidget*>(form->Label1)})
             QVERIFY(!found.contains(unseen));
         for (QWidget* seen :
              {static_cast<QWidget*>(form->Image1), static_cast<QWidget*>(form->getSolutionBtn),
-              static_cast<QWidget*>(form->Panel1), static_cast<QWidget*>(form->Label1),
-              static_cast<QWidget*>(form->Label2), static_cast<QWidget*>(form->Label3),
-              static_cast<QWidget*>(form->Label5)})
+              static_cast<QWidget*>(form->Panel1), static_cast<QWidget*>(form->Label2),
+              static_cast<QWidget*>(form->Label3), static_cast<QWidget*>(form->Label5)})
             QVERIFY2(found.contains(seen), qPrintable(seen->metaObject()->className()));
 
         QAccessibleInterface* board = ifaceOf(form->Image1);
         QCOMPARE(board->role(), QAccessible::Canvas);
         QCOMPARE(board->text(QAccessible::Name), QString("Board"));
-        QCOMPARE(ifaceOf(form->Panel1)->childCount(), 5); // four labels and the bevel
+        QCOMPARE(ifaceOf(form->Panel1)->childCount(), 3); // the count, the title, the version
+        QCOMPARE(ifaceOf(form->Panel1)->text(QAccessible::Name), QString("Title"));
+        for (QObject* o : found)
+            QVERIFY2(ifaceOf(o)->role() != QAccessible::Border,
+                     qPrintable(o->metaObject()->className()));
+
+        // The options dialog's bevel is left out too.
+        QVERIFY(openOptions());
+        found.clear();
+        walk(ifaceOf(dlg), found);
+        QVERIFY(!found.contains(dlg->Bevel1));
+        QVERIFY(found.contains(dlg->OKBtn));
     }
 
-    // The count is read with its caption, and labelled by it.
+    // The program lists the windows that are shown: a dialog once closed is gone.
+    void hiddenDialogsAreNotListed() {
+        QAccessibleInterface* app = ifaceOf(qApp);
+        // Each listed at the index it is found at.
+        const auto windows = [app] {
+            QList<QObject*> w;
+            for (int i = 0; i < app->childCount(); ++i)
+                if (app->child(i) && app->indexOfChild(app->child(i)) == i)
+                    w << app->child(i)->object();
+            return w;
+        };
+        QCOMPARE(windows(), QList<QObject*>{form});
+        QVERIFY(openOptions());
+        QVERIFY(windows().contains(dlg));
+        typeKey(Qt::Key_Escape); // Cancel
+        QVERIFY(QTest::qWaitFor([this] { return !dlg->isVisible(); }));
+        QCOMPARE(windows(), QList<QObject*>{form});
+    }
+
+    // The count is read with its caption, once.
     void countIsReadWithItsCaption() {
         QAccessibleInterface* count = ifaceOf(form->Label2);
         QCOMPARE(count->text(QAccessible::Name), QString("AnswerNo. 1"));
-        const auto labels = count->relations(QAccessible::Label);
-        QVERIFY(std::any_of(labels.begin(), labels.end(),
-                            [this](const auto& r) { return r.first->object() == form->Label1; }));
         QTest::mouseClick(form->getSolutionBtn, Qt::LeftButton);
         QCOMPARE(count->text(QAccessible::Name), QString("AnswerNo. 2"));
     }
@@ -110,6 +140,72 @@ class AccessibilityTest : public FormsTest {
                                   .arg(count));
         QCOMPARE(ifaceOf(form->Label2)->text(QAccessible::Name),
                  QString("AnswerNo. %1 : complete!").arg(count));
+    }
+
+    // From its first trial placement, an animated search is described as running.
+    void searchIsDescribedFromItsStart() {
+        prepareAnimatedSearch();
+        static QString atFirst;
+        atFirst.clear();
+        afterPlacement = [](int n) {
+            if (n == 1)
+                atFirst = QAccessible::queryAccessibleInterface(Form1->Image1)
+                              ->text(QAccessible::Description);
+        };
+        clickSolve();
+        QCOMPARE(atFirst, QString("Searching: 0 tilings found so far. No piece is fixed on the "
+                                  "board."));
+        QCOMPARE(boardText(), QString("Tiling 1 is shown. No piece is fixed on the board."));
+    }
+
+    // A whole search, Pause off: the description follows the count a few
+    // times a second, not at every tiling, and tells the end. (Looked at
+    // after every tiling the search counts.)
+    void searchIsDescribedAFewTimesASecond() {
+        static QStringList said;
+        static void (*shown)(const char*);
+        said = QStringList{boardText()};
+        shown = hooks.setAnswerText;
+        hooks.setAnswerText = [](const char* text) {
+            shown(text);
+            const QString now = Form1->Image1->accessibleDescription();
+            if (now != said.last()) said << now;
+        };
+        pauseOn = false;
+        QElapsedTimer clock;
+        clock.start();
+        clickSolve();
+        const qint64 ms = clock.elapsed();
+        hooks.setAnswerText = shown;
+        if (boardText() != said.last()) said << boardText();
+        said.removeFirst(); // "Tiling 1 is shown."
+        QVERIFY2(said.size() >= 2, qPrintable(said.join('\n')));
+        QVERIFY2(said.size() <= ms / 250 + 3,
+                 qPrintable(QString("%1 descriptions in %2 ms").arg(said.size()).arg(ms)));
+        QCOMPARE(said.last(), QString("All 9356 tilings have been shown. No piece is fixed on the "
+                                      "board."));
+        int last = -1;
+        for (const QString& d : said.mid(0, said.size() - 1)) {
+            QVERIFY2(d.startsWith("Searching: "), qPrintable(d));
+            const int n = d.section(' ', 1, 1).toInt();
+            QVERIFY(n >= last);
+            last = n;
+        }
+    }
+
+    // On the picture, the keys' piece is named, and whether it is fixed.
+    void chosenPieceIsNamed() {
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        key(Qt::Key_Tab);
+        key(Qt::Key_X);
+        QCOMPARE(boardText(), QString("Tiling 1 is shown. No piece is fixed on the board. "
+                                      "Piece X is chosen; it is free."));
+        key(Qt::Key_Right);
+        key(Qt::Key_Left);
+        QCOMPARE(boardText(), QString("No tiling is shown. 1 piece is fixed on the board. "
+                                      "Piece X is chosen; it is fixed."));
+        key(Qt::Key_Tab); // back to the Solve button: the keys no longer act on X
+        QCOMPARE(boardText(), QString("No tiling is shown. 1 piece is fixed on the board."));
     }
 
     // The options dialog's track bar is named after its caption.

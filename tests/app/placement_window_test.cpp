@@ -39,7 +39,7 @@ QString boardLetters() {
 QString fixArgument(int p) {
     return QString("%1:%2@%3,%4")
         .arg(QChar(pieceLetter[p]))
-        .arg(pieces[p].orient)
+        .arg(int(pieces[p].orient))
         .arg(colOf(pieces[p].cell))
         .arg(rowOf(pieces[p].cell));
 }
@@ -111,6 +111,41 @@ class PlacementWindowTest : public FormsTest {
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(QString::fromLatin1(cli.readAllStandardOutput()), shown.join('\n'));
+    }
+
+    // The keyboard alone: Tab to the picture, X chooses the X piece, Right
+    // and Left take it off its place in the first tiling and put it back,
+    // fixed, and Return shows the first tiling with X fixed there, as the
+    // command line prints it.
+    void keyboardFixesAPieceAndSolves() {
+        const auto key = [this](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            return QApplication::focusWidget();
+        };
+        const QPoint x0(pieces[1].x, pieces[1].y);
+        QCOMPARE(key(Qt::Key_Tab), form->Image1);
+        key(Qt::Key_X);
+        QCOMPARE(int(selPiece), 1);
+        key(Qt::Key_Right);
+        QCOMPARE(QPoint(pieces[1].x, pieces[1].y), x0 + QPoint(20, 0));
+        QVERIFY(!pieces[1].placed);
+        key(Qt::Key_Left);
+        QCOMPARE(QPoint(pieces[1].x, pieces[1].y), x0);
+        QVERIFY(pieces[1].placed);
+        QCOMPARE(fixArgument(1), QString("X:1@5,1"));
+        QCOMPARE(key(Qt::Key_Return), form->Image1);
+        QCOMPARE(form->Label2->text(), QString("1"));
+        QCOMPARE(picture().pixel(x0 + QPoint(10, 10)), blue);
+
+        QProcess cli;
+        cli.start(KAVELO_CLI, {"--fix", "X@5,1", "--first", "1"});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(QString::fromLatin1(cli.readAllStandardOutput()), "#1\n" + boardLetters());
+        // Tab goes back to the Solve button, and Space presses it there.
+        QCOMPARE(key(Qt::Key_Tab), form->getSolutionBtn);
+        key(Qt::Key_Space);
+        QCOMPARE(form->Label2->text(), QString("2"));
     }
 
     // Once a button is pressed on the surface, the release still comes to it

@@ -246,6 +246,43 @@ class RealWindowTest : public QObject {
         QCOMPARE(whatIsWrong(s, surface.x(), surface.y()), QString());
     }
 
+    // The menu bar by the keyboard, with no trap: Alt highlights its first
+    // title, and then Return opens that menu rather than pressing Solve;
+    // Alt, Right, Return, Space, Return leaves the program running (Space
+    // closes the open menu, Return opens it again); F10 opens a menu; Esc
+    // leaves the bar as it was.
+    void menuBarByKeyboardHasNoTrap() {
+        const QRect bar(win.x, win.y, win.width, surface.y() - win.y);
+        const QRect board(surface + QPoint(26, 114), QSize(208, 128));
+        const QImage plainBar = region(bar), shown = region(board);
+        const auto leave = [&] {
+            pressKey("Escape");
+            return waitFor([] { return !popupShown(); }) &&
+                   waitFor([&] { return region(bar) == plainBar; });
+        };
+        pressKey("Alt_L");
+        QVERIFY2(waitFor([&] { return region(bar) != plainBar; }), "Alt did not change the bar");
+        QTest::qWait(200);
+        QVERIFY2(!popupShown(), "Alt alone opened a menu");
+        pressKey("Return");
+        QVERIFY2(waitFor(popupShown), "Return after Alt opened no menu");
+        QVERIFY2(leave(), "Esc did not leave the menu bar");
+
+        for (const char* key : {"Alt_L", "Right", "Return", "space", "Return"}) {
+            pressKey(key);
+            QTest::qWait(150);
+        }
+        QTest::qWait(500);
+        QVERIFY2(program.running(), "the keys ended the program");
+        QVERIFY2(popupShown(), "the second Return opened no menu");
+        QVERIFY2(leave(), "Esc did not leave the menu bar");
+
+        pressKey("F10");
+        QVERIFY2(waitFor(popupShown), "F10 opened no menu");
+        QVERIFY2(leave(), "Esc did not leave the menu bar");
+        QCOMPARE(region(board), shown); // Solve was never pressed
+    }
+
     // The options open centred, frame and all; on the track bar PageDown
     // raises the wait and PageUp lowers it: the handle moves right and left.
     void trackBarPageDownRaisesTheWait() {
@@ -304,6 +341,29 @@ class RealWindowTest : public QObject {
         else
             closeWindow(box.id);
         QVERIFY(waitFor([&] { return !isViewable(box.id); }));
+    }
+
+    // The title-bar buttons the dialogs ask for: none on the options
+    // dialog (it has OK and Cancel), a close box alone on the About box.
+    // (openbox, which runs these tests, draws its buttons on every framed
+    // window whatever the window asks; other window managers follow the
+    // request.)
+    void dialogsAskForTheirTitleBarButtons() {
+        WindowPlace box = openOptions();
+        QVERIFY2(box.id, "the options did not open");
+        TitleBarAsked asked = titleBarAsked(box.id);
+        QVERIFY(!asked.minimise && !asked.maximise && !asked.close && !asked.menu);
+        pressKey("Escape");
+        QVERIFY(waitFor([&] { return !isViewable(box.id); }));
+        QTest::qWait(300);
+
+        box = openAbout();
+        QVERIFY2(box.id, "the About box did not open");
+        asked = titleBarAsked(box.id);
+        QVERIFY(!asked.minimise && !asked.maximise && asked.close);
+        closeWindow(box.id);
+        QVERIFY(waitFor([&] { return !isViewable(box.id); }));
+        QTest::qWait(300);
     }
 
     // With Pause off, one Solve counts every tiling; the final count
@@ -372,6 +432,18 @@ class ShownWindow {
         return wrong.isEmpty() ? wrong : wrong + "\n" + report();
     }
 
+    // Waits until the window has the keyboard, and a person's moment more.
+    bool waitForTheKeyboard() {
+        if (!QTest::qWaitFor([&] { return hasKeyboard(win.id); }, 5000)) return false;
+        QTest::qWait(300);
+        return true;
+    }
+    // A key, and a moment before the next.
+    void key(const char* name) {
+        pressKey(name);
+        QTest::qWait(100);
+    }
+
     // The colour of a pixel of the drawing surface, as 0xRRGGBB on the screen.
     std::uint32_t at(QPoint p) { return grabScreen().at(origin.x() + p.x(), origin.y() + p.y()); }
 
@@ -436,6 +508,42 @@ class RealPlacementTest : public QObject {
     // double-clicks, and put back 2 px off the grid, it snaps and turns blue;
     // Solve then keeps it where it is. A drag released outside the window
     // changes nothing.
+    // The keyboard alone on the opening window: Tab to the picture, X, Right
+    // (X leaves its place in the first tiling), Left (back, fixed and blue),
+    // Return: a whole tiling around X fixed where it was.
+    void keyboardFixesXAndSolves() {
+        ShownWindow program;
+        const QString wrong = program.waitForTheFirstSolution();
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // X lies with its left arm in column 5, row 1 (X@5,1): its middle
+        // cell's centre is at (140, 148) on the surface.
+        const QPoint middle(140, 148);
+        const QList<QPoint> x{middle - QPoint(20, 0), middle, middle + QPoint(20, 0),
+                              middle - QPoint(0, 20), middle + QPoint(0, 20)};
+        QVERIFY2(program.waitForTheKeyboard(), "the window did not get the keyboard");
+        for (const char* key : {"Tab", "x", "Right"})
+            program.key(key);
+        QVERIFY2(program.waitFor({{x[0], bg}, {x[2] + QPoint(20, 0), teal}}),
+                 "Right did not move X one cell");
+        program.key("Left");
+        QVERIFY2(
+            program.waitFor({{x[0], blue}, {x[1], blue}, {x[2], blue}, {x[3], blue}, {x[4], blue}}),
+            "Left did not put X back, fixed");
+        const auto before = program.surface();
+        program.key("Return");
+        QElapsedTimer clock;
+        clock.start();
+        while (program.surface() == before && clock.elapsed() < 10000)
+            QTest::qWait(50);
+        QVERIFY2(program.surface() != before, "Return showed no tiling");
+        QTest::qWait(300);
+        for (int col = 0; col < 10; ++col)
+            for (int row = 0; row < 6; ++row) {
+                const QPoint c(30 + 20 * col + 10, 118 + 20 * row + 10);
+                QCOMPARE(program.at(c), rgbOnly(x.contains(c) ? blue : teal));
+            }
+    }
+
     void dragTurnFixAndSolveByRealInput() {
         ShownWindow program;
         const QString wrong = program.waitForTheFirstSolution();

@@ -16,6 +16,7 @@
 #include "cli/cli.h"
 #include "core/catalog.h"
 #include "core/search.h"
+#include "tests/yardsticks/classic_counts.h"
 
 namespace kavelo {
 namespace {
@@ -449,19 +450,11 @@ TEST(Cli, RefusesBadBoards) {
 // The classic counts, every tiling and one of each set of turns and mirror
 // images, as the published tables have them.
 TEST(Cli, CountsOfTheClassicBoards) {
-    struct Case {
-        const char* board;
-        const char* all;
-        const char* distinct;
-    } cases[] = {
-        {"--board=6x10", "9356", "2339"}, {"--board=5x12", "4040", "1010"},
-        {"--board=4x15", "1472", "368"},  {"--board=3x20", "8", "2"},
-        {"--board=8x8", "520", "65"},
-    };
-    for (auto const& c : cases) {
-        EXPECT_EQ(runCli({c.board, "--count"}).out, std::string(c.all) + " : complete!\n");
-        EXPECT_EQ(runCli({c.board, "--count", "--distinct"}).out,
-                  std::string(c.distinct) + " : complete!\n");
+    for (ClassicCount const& c : classicCounts) {
+        const std::string board = std::string("--board=") + c.board;
+        EXPECT_EQ(runCli({board.c_str(), "--count"}).out, std::to_string(c.all) + " : complete!\n");
+        EXPECT_EQ(runCli({board.c_str(), "--count", "--distinct"}).out,
+                  std::to_string(c.distinct) + " : complete!\n");
     }
 }
 

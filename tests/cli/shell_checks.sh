@@ -23,6 +23,18 @@ expect() {
   grep -Eq "$2" "$tmp/err" || fail "stderr does not match '$2': $(cat "$tmp/err")"
 }
 
+# interrupt_once_caught PID SECONDS: once the program catches SIGINT (slow to
+# start under the sanitizers), lets it run SECONDS more, then sends SIGINT.
+interrupt_once_caught() {
+  for _ in $(seq 1000); do
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+    [ -n "$caught" ] && (((16#$caught & 2) != 0)) && break
+    sleep 0.01
+  done
+  sleep "$2"
+  kill -INT "$1"
+}
+
 # A board of 60 cells with no turn or mirror image of its own: the 10 x 6
 # rectangle with the cell at its top right moved under its bottom left. Its
 # search runs for seconds.
@@ -114,15 +126,7 @@ ctrl_c_every_mode)
       env --default-signal=INT "$prog" --board="$tmp/board" $mode >"$tmp/out" 2>"$tmp/err" &
       pid=$!
     fi
-    # Once the program catches SIGINT (slow to start under the sanitizers),
-    # let the search run a little.
-    for _ in $(seq 1000); do
-      caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
-      [ -n "$caught" ] && (((16#$caught & 2) != 0)) && break
-      sleep 0.01
-    done
-    sleep 0.2
-    kill -INT $pid
+    interrupt_once_caught $pid 0.2
     wait $pid
     status=$?
     case $mode in
@@ -320,25 +324,23 @@ svg_ctrl_c)
   env --default-signal=INT "$prog" --board="$tmp/board" --first 100000 --svg="$tmp/page.svg" \
     >"$tmp/out" 2>"$tmp/err" &
   pid=$!
-  for _ in $(seq 1000); do
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
-    [ -n "$caught" ] && (((16#$caught & 2) != 0)) && break
-    sleep 0.01
-  done
-  sleep 0.3
-  kill -INT $pid
+  interrupt_once_caught $pid 0.3
   wait $pid
   status=$?
   expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions (written|found so far): [0-9]+$"
   written=$(grep -Eo '[0-9]+$' "$tmp/err")
+  # Every page whole, each saying the search was stopped, all holding the
+  # tilings written.
   python3 -c '
-import sys, xml.etree.ElementTree as ET
-page = ET.parse(sys.argv[1]).getroot()
-texts = [t.text for t in page.iter("{http://www.w3.org/2000/svg}text")]
-assert "found before the search was stopped" in texts[0] or "stopped before it found" in texts[0], texts[0]
-boards = [t for t in texts if t.startswith("#")]
-assert len(boards) == int(sys.argv[2]) or len(boards) >= 1, (len(boards), sys.argv[2])
-' "$tmp/page.svg" "$written" || fail "the page after Ctrl+C: $(head -c 600 "$tmp/page.svg")"
+import glob, sys, xml.etree.ElementTree as ET
+boards = 0
+for name in [sys.argv[1]] + glob.glob(sys.argv[1][:-4] + "-*.svg"):
+    page = ET.parse(name).getroot()
+    texts = [t.text for t in page.iter("{http://www.w3.org/2000/svg}text")]
+    assert "found before the search was stopped" in texts[0], texts[0]
+    boards += len([t for t in texts if t.startswith("#")])
+assert boards == int(sys.argv[2]) > 0, (boards, sys.argv[2])
+' "$tmp/page.svg" "$written" || fail "the pages after Ctrl+C: $(head -c 600 "$tmp/page.svg")"
   [ -z "$(find "$tmp" -name '.page.svg.part-*')" ] || fail "a part of a page left behind"
   ;;
 ctrl_c_blocked_reader)

@@ -142,9 +142,9 @@ TEST_F(Puzzle, PutThenTakeRestoresTheBoard) {
 }
 
 TEST_F(Puzzle, GlobalOrientJoinsPieceAndOrientation) {
-    pieces[1].orient = 1;
-    pieces[10].orient = 8;
-    pieces[12].orient = 8;
+    pieces[1].orient = PieceOrient{1};
+    pieces[10].orient = PieceOrient{8};
+    pieces[12].orient = PieceOrient{8};
     EXPECT_EQ(globalOrient(1), 1);
     EXPECT_EQ(globalOrient(10), 53);
     EXPECT_EQ(globalOrient(12), 63);

@@ -132,7 +132,7 @@ std::string fixAtRandom(std::mt19937& rng, int count, bool fromTiling) {
         curPiece = p;
         if (board[cell] != emptyCell || !fitsAt()) continue;
         putPiece();
-        testing::fixPiece(p, o, cell);
+        testing::fixPiece(p, PieceOrient(o), cell);
         fixed += std::string(1, pieceLetter[p]) + ":" + std::to_string(o) + "@" +
                  std::to_string(cell) + " ";
         --count;

@@ -10,8 +10,12 @@ namespace kavelo {
 namespace {
 
 struct Put {
-    std::int16_t piece, orient;
-    int col, row;
+    std::int16_t piece, orient; // orient within the piece
+    int col, row;               // col 1..10 as the window numbers them
+    Placed placed() const {
+        return {piece, globalOrient(piece, PieceOrient(orient)), static_cast<std::int16_t>(col - 1),
+                static_cast<std::int16_t>(row)};
+    }
 };
 
 const char* nameOf(Fit f) {
@@ -50,14 +54,38 @@ TEST(FixingRule, TableOfCells) {
         {"off the board counts before a piece", {{I, 2, 1, 2}}, {I, 1, 1, 2}, Fit::offBoard},
         {"on its own earlier place", {{L, 1, 4, 1}}, {L, 1, 4, 1}, Fit::overlaps},
     };
+    const BoardShape window = *namedBoard("6x10");
     for (const Case& c : cases) {
         std::int16_t cells[boardCells];
         clearBoard(cells);
         for (const Put& p : c.board)
-            writePlacement(cells, cellOf(p.col, p.row), orientBase[p.piece] + p.orient, p.piece);
-        const Fit got = fixingFit(cells, c.put.piece, c.put.orient, cellOf(c.put.col, c.put.row));
+            writePlacement(cells, cellOf(p.col, p.row),
+                           globalOrient(p.piece, PieceOrient(p.orient)), p.piece);
+        const Fit got =
+            fixingFit(cells, c.put.piece, PieceOrient(c.put.orient), cellOf(c.put.col, c.put.row));
         EXPECT_STREQ(nameOf(got), nameOf(c.want)) << c.what;
+        // The same rule asked with the board's shape, as the command line asks it.
+        std::vector<Placed> lying;
+        for (const Put& p : c.board)
+            lying.push_back(p.placed());
+        EXPECT_STREQ(nameOf(fixingFit(window, lying, c.put.placed())), nameOf(c.want)) << c.what;
     }
+}
+
+TEST(FixingRule, AnyBoardShape) {
+    // 8 x 8 with the 2 x 2 hole in its centre (columns and rows 3 and 4).
+    const BoardShape square = *namedBoard("8x8");
+    const auto at = [](std::int16_t piece, std::int16_t orient, int col, int row) {
+        return Placed{piece, globalOrient(piece, PieceOrient(orient)),
+                      static_cast<std::int16_t>(col), static_cast<std::int16_t>(row)};
+    };
+    constexpr std::int16_t X = 1, I = 11;
+    EXPECT_EQ(fixingFit(square, {}, at(I, 2, 0, 2)), Fit::fits);     // lying along row 2
+    EXPECT_EQ(fixingFit(square, {}, at(I, 2, 0, 3)), Fit::offBoard); // across the hole
+    EXPECT_EQ(fixingFit(square, {}, at(X, 1, 3, 3)), Fit::offBoard); // anchored in the hole
+    EXPECT_EQ(fixingFit(square, {}, at(I, 2, 4, 0)), Fit::offBoard); // past the right edge
+    EXPECT_EQ(fixingFit(square, {at(I, 2, 0, 2)}, at(X, 1, 0, 1)), Fit::overlaps);
+    EXPECT_EQ(fixingFit(square, {at(I, 2, 0, 2)}, at(X, 1, 0, 5)), Fit::fits);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ inline void resetPuzzleWorld() {
     soundOn = false;
     busy = false;
     for (std::int16_t p = 1; p <= pieceCount; ++p)
-        pieces[p] = TPieceRec{.orient = 1, .numOrient = orientCount[p]};
+        pieces[p] = TPieceRec{.orient = PieceOrient{1}, .numOrient = orientCount[p]};
 }
 
 // The board as six rows of ten letters, row 0 first.
@@ -36,7 +36,7 @@ inline std::string boardRows() {
     return s;
 }
 
-inline void fixPiece(std::int16_t p, std::int16_t orient, std::int16_t cell) {
+inline void fixPiece(std::int16_t p, PieceOrient orient, std::int16_t cell) {
     pieces[p].orient = orient;
     pieces[p].cell = cell;
     pieces[p].placed = true;

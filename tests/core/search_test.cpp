@@ -127,7 +127,7 @@ TEST_F(Puzzle, AnimationDrawsEveryPlacementAndRemoval) {
     animeOn = true;
     pauseOn = false;
     // A corner of the board taken by a fixed X keeps the search short.
-    fixPiece(1, 1, cellOf(2, 1));
+    fixPiece(1, PieceOrient{1}, cellOf(2, 1));
     solveCommand();
     EXPECT_GT(window.pumps, 0);
     EXPECT_EQ(window.animPuts, window.pumps);
@@ -255,7 +255,7 @@ const BrokenRun brokenRuns[] = {
 // broken as `run` says, resumed until it is complete, and called once more.
 std::vector<Globals> globalsAlongABrokenSearch(SolveState (*next)(), const BrokenRun& run) {
     testing::resetPuzzleWorld();
-    fixPiece(1, 1, cellOf(2, 1)); // X in a corner keeps the search short
+    fixPiece(1, PieceOrient{1}, cellOf(2, 1)); // X in a corner keeps the search short
     resetPuzzle();
     pauseOn = false;
     animeOn = run.animation;
@@ -330,7 +330,7 @@ TEST_F(Puzzle, AllTwelveFixedIsNoSolution) {
     attachWindow();
     for (std::size_t slot = 0; slot < 12; ++slot) {
         const std::int16_t p = pieceOfOrient[o[slot]];
-        fixPiece(p, static_cast<std::int16_t>(o[slot] - orientBase[p]), c[slot]);
+        fixPiece(p, pieceOrientOf(o[slot]), c[slot]);
     }
     EXPECT_EQ(solveCommand(), stComplete);
     EXPECT_EQ(answerCount, 0);
@@ -341,8 +341,8 @@ TEST_F(Puzzle, AllTwelveFixedIsNoSolution) {
 
 TEST_F(Puzzle, FixedPiecesFillTheFirstSlotsInPieceOrder) {
     // U and T where the first solution has them; U is fixed first.
-    fixPiece(7, 4, cellOf(7, 2));
-    fixPiece(3, 3, cellOf(3, 0));
+    fixPiece(7, PieceOrient{4}, cellOf(7, 2));
+    fixPiece(3, PieceOrient{3}, cellOf(3, 0));
     resetPuzzle();
     EXPECT_EQ(pieceOfOrient[orientStack[1]], 3);
     EXPECT_EQ(cellStack[1], cellOf(3, 0));
@@ -362,7 +362,7 @@ TEST_F(Puzzle, FixedPiecesFillTheFirstSlotsInPieceOrder) {
 
 TEST_F(Puzzle, UntileablePositionEndsWithNoSolution) {
     attachWindow();
-    fixPiece(1, 1, cellOf(1, 1)); // X cuts off the top-left corner cell
+    fixPiece(1, PieceOrient{1}, cellOf(1, 1)); // X cuts off the top-left corner cell
     EXPECT_EQ(solveCommand(), stComplete);
     EXPECT_EQ(window.label, "0 : complete!");
     EXPECT_EQ(depth, fixedCount);

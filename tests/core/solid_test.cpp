@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/plain_tiling.h"
+#include "tests/yardsticks/plain_tiling.h"
 #include "core/solid.h"
 #include "core/space_pieces.h"
 #include "core/tiling.h"

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/plain_tiling.h"
+#include "core/symmetry.h"
 #include "core/tiling.h"
 #include "puzzle_fixture.h"
+#include "tests/yardsticks/classic_counts.h"
+#include "tests/yardsticks/plain_tiling.h"
+#include "tests/yardsticks/symmetry_oracle.h"
 
 namespace kavelo {
 namespace {
@@ -53,16 +56,6 @@ TilingQuery boardNamed(const char* name) {
     return queryOn(*namedBoard(name));
 }
 
-// The tiling the window's search holds after a solution.
-Tiling windowTiling() {
-    Tiling t{};
-    for (int s = 1; s <= pieceCount; ++s)
-        t[static_cast<std::size_t>(s - 1)] = {pieceOfOrient[orientStack[s]], orientStack[s],
-                                              static_cast<std::int16_t>(colOf(cellStack[s]) - 1),
-                                              static_cast<std::int16_t>(rowOf(cellStack[s]))};
-    return t;
-}
-
 // The window's search with Pause on, one tiling per step.
 std::vector<Tiling> windowTilings(SolveState (*next)(), std::size_t most) {
     setDefaultSettings();
@@ -71,7 +64,7 @@ std::vector<Tiling> windowTilings(SolveState (*next)(), std::size_t most) {
     resetPuzzle();
     std::vector<Tiling> out;
     while (out.size() < most && next() == stFound)
-        out.push_back(windowTiling());
+        out.push_back(tilingOfSearch());
     return out;
 }
 
@@ -116,8 +109,8 @@ TEST_F(Puzzle, FixedPiecesComeFirstAsTheWindowLaysThem) {
         testing::resetPuzzleWorld();
         TilingQuery q = boardNamed("6x10");
         for (auto it = fixes.rbegin(); it != fixes.rend(); ++it) {
-            fixPiece(it->piece, it->orient, cellOf(it->col, it->row));
-            const auto global = static_cast<std::int16_t>(orientBase[it->piece] + it->orient);
+            fixPiece(it->piece, PieceOrient(it->orient), cellOf(it->col, it->row));
+            const std::int16_t global = globalOrient(it->piece, PieceOrient(it->orient));
             q.fixed.push_back({it->piece, global, static_cast<std::int16_t>(it->col - 1), it->row});
         }
         const std::vector<Tiling> window = windowTilings(plainSearchNext, 100000);
@@ -128,17 +121,7 @@ TEST_F(Puzzle, FixedPiecesComeFirstAsTheWindowLaysThem) {
 }
 
 TEST(Tiling, ClassicBoardsCountAsTheTableSays) {
-    struct Row {
-        const char* board;
-        std::uint64_t distinct, all;
-        std::size_t symmetries;
-    };
-    const Row table[] = {{"6x10", 2339, 9356, 4},
-                         {"5x12", 1010, 4040, 4},
-                         {"4x15", 368, 1472, 4},
-                         {"3x20", 2, 8, 4},
-                         {"8x8", 65, 520, 8}};
-    for (const Row& row : table) {
+    for (const ClassicCount& row : classicCounts) {
         const TilingQuery q = boardNamed(row.board);
         EXPECT_EQ(boardSymmetries(q.board).size(), row.symmetries) << row.board;
         for (TilingEngine e : engines) {
@@ -266,6 +249,47 @@ TEST(Tiling, BoardsWithoutTilingsAndStops) {
         EXPECT_EQ(r.end, TilingEnd::interrupted);
         EXPECT_LT(r.count, 9356u);
     }
+}
+
+// A board, or fixed pieces, leaving an empty area whose size is not a
+// multiple of five have no tiling, told before any search; an area that
+// comes apart on the way ends that placement, and the tilings stay those of
+// the plain steps.
+TEST(Tiling, DeadAreasEndTheSearchAtOnce) {
+    // The 6 x 10 board's top right cell cut off from the rest (a 6 x 11 box,
+    // the cell at column 10 of row 0 and the rest of column 9 taken out); 53
+    // cells beside 7; every piece but one fixed, leaving a corner cell apart.
+    std::vector<std::pair<int, int>> cut{{0, 9}};
+    for (int r = 1; r < 6; ++r)
+        cut.push_back({r, 10});
+    std::vector<std::pair<int, int>> apart{{5, 8}};
+    for (int c = 0; c < 9; ++c)
+        apart.push_back({6, c});
+    for (int c = 7; c < 9; ++c)
+        apart.push_back({7, c});
+    TilingQuery corner = boardNamed("6x10");
+    corner.fixed = {{1, 1, 0, 1}}; // X with its left arm on column 0, row 1: (0, 0) apart
+    for (TilingQuery q :
+         {queryOn(boardWithHoles(6, 11, cut)), queryOn(boardWithHoles(8, 9, apart)), corner}) {
+        ASSERT_EQ(q.board.cellCount(), 60);
+        for (TilingEngine e : engines) {
+            q.engine = e;
+            int polls = 0;
+            q.progress = [&](std::uint64_t) { ++polls; };
+            const TilingResult r = solveBoard(q, {});
+            EXPECT_EQ(r.count, 0u);
+            EXPECT_EQ(r.end, TilingEnd::complete);
+            EXPECT_EQ(polls, 0) << "the search ran";
+        }
+    }
+    // Three pieces fixed round the board's left part: its areas come apart
+    // early on the way.
+    TilingQuery three = boardNamed("6x10");
+    three.fixed = {{1, 1, 1, 1}, {11, 54, 9, 0}, {10, 52, 0, 4}}; // X@2,1 I@10,0 L:7@1,4
+    const std::vector<Tiling> plain = plainOf(three);
+    EXPECT_EQ(plain.size(), 5u);
+    for (TilingEngine e : engines)
+        EXPECT_EQ(tilingsOf(three, e), plain);
 }
 
 TEST(Tiling, ProgressIsToldAndAnInterruptOnTheWayStops) {

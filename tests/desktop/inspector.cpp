@@ -78,6 +78,26 @@ QJsonArray rectsOf(const Region& r) {
     return a;
 }
 
+// Where the screen shows the bitmap inverted: the focus band and the chosen
+// piece's mark, while the picture has the keyboard.
+QJsonArray overlayOf(TForm1* f) {
+    const QImage shown = f->Image1->shownPicture();
+    const QImage& img = f->Image1->canvas();
+    QList<QRect> runs; // row by row, left to right: the order QRegion keeps
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (shown.pixel(x, y) == img.pixel(x, y)) continue;
+            int end = x;
+            while (end + 1 < img.width() && shown.pixel(end + 1, y) != img.pixel(end + 1, y))
+                ++end;
+            runs << QRect(x, y, end - x + 1, 1);
+            x = end;
+        }
+    QRegion r;
+    r.setRects(runs.constData(), int(runs.size()));
+    return rectsOf(Region(r));
+}
+
 QJsonObject windowOf(const QWidget* w) {
     return {{"win", QString::number(w->winId())},  {"visible", w->isVisible()},
             {"minimized", w->isMinimized()},       {"active", w->isActiveWindow()},
@@ -91,7 +111,7 @@ QJsonObject controlOf(const QAbstractButton* b) {
 QJsonObject pieceOf(int p) {
     const TPieceRec& r = pieces[p];
     const char* fill = r.fill == &fixedBrush ? "fixed" : r.fill == &pieceBrush ? "free" : "other";
-    return {{"placed", r.placed}, {"fill", fill},     {"orient", r.orient},
+    return {{"placed", r.placed}, {"fill", fill},     {"orient", int(r.orient)},
             {"cell", r.cell},     {"x", r.x},         {"y", r.y},
             {"homeX", r.homeX},   {"homeY", r.homeY}, {"rgn", rectsOf(*r.rgn)}};
 }
@@ -208,6 +228,7 @@ QJsonObject stateOf(TForm1* f) {
         {"pieceDragging", pieceDragging},
         {"btnDragging", btnDragging},
         {"dragRgn", rectsOf(dragRgn)},
+        {"overlay", overlayOf(f)},
         {"main", windowOf(f)},
         {"surface", globalRect(f->Image1)},
         {"canvas", QJsonArray{f->Image1->canvas().width(), f->Image1->canvas().height()}},

@@ -187,6 +187,21 @@ std::vector<long> cardinals(Window w, const char* name) {
 
 } // namespace
 
+TitleBarAsked titleBarAsked(unsigned long window) {
+    // The Motif hints: flags, functions, decorations (what each is worth is Motif's).
+    const std::vector<long> h = cardinals(static_cast<Window>(window), "_MOTIF_WM_HINTS");
+    TitleBarAsked asked;
+    if (h.size() < 3) return asked;
+    const bool functions = h[0] & 1, decorations = h[0] & 2;
+    const auto function = [&](long bit) { return !functions || (h[1] & 1) || (h[1] & bit); };
+    const auto decoration = [&](long bit) { return !decorations || (h[2] & 1) || (h[2] & bit); };
+    asked.minimise = function(8) && decoration(32);
+    asked.maximise = function(16) && decoration(64);
+    asked.close = function(32);
+    asked.menu = decoration(16);
+    return asked;
+}
+
 bool windowManagerRunning() {
     return !cardinals(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK").empty();
 }

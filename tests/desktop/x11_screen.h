@@ -58,6 +58,13 @@ void moveWindow(unsigned long window, int x, int y);
 // Asks the window's program whether it is alive (_NET_WM_PING) and waits for
 // its answer: the milliseconds it took, or -1 if none came within timeoutMs.
 double pingWindow(unsigned long window, int timeoutMs);
+// The title-bar buttons a window asks any window manager for, as it asks in
+// the standard way (the Motif hints: the functions and decorations it
+// allows); all of them if it asks nothing.
+struct TitleBarAsked {
+    bool minimise = true, maximise = true, close = true, menu = true;
+};
+TitleBarAsked titleBarAsked(unsigned long window);
 // Whether the window is on the screen now; whether it has the keyboard.
 bool isViewable(unsigned long window);
 bool hasKeyboard(unsigned long window);

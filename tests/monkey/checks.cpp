@@ -254,13 +254,16 @@ QRegion exposedSurface(const QJsonObject& s, const QRect& screen) {
 QRegion screenDiffers(const QJsonObject& s, const QImage& canvas, const QRegion& region,
                       int screenWidth, const std::vector<std::uint32_t>& screen) {
     const QPoint origin = rectFrom(s["surface"]).topLeft();
+    // The screen shows the focus band and the chosen piece's mark inverted.
+    const QRegion inverted = regionFrom(s["overlay"]).translated(origin);
     QRegion differs;
     for (const QRect& r : region)
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
                 const std::uint32_t shown = screen[static_cast<std::size_t>(y * screenWidth + x)];
-                const std::uint32_t drawn =
-                    canvas.pixel(x - origin.x(), y - origin.y()) & 0xFFFFFFu;
+                const std::uint32_t drawn = (canvas.pixel(x - origin.x(), y - origin.y()) ^
+                                             (inverted.contains(QPoint(x, y)) ? 0xFFFFFFu : 0u)) &
+                                            0xFFFFFFu;
                 if (shown != drawn) differs += QRect(x, y, 1, 1);
             }
     return differs;

@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 
 #include "desktop/session.h"
@@ -232,6 +233,90 @@ class DesktopFaultsTest : public QObject {
         const QJsonObject i = s["pieces"].toArray()[10].toObject();
         QCOMPARE(QPoint(i["x"].toInt(), i["y"].toInt()), QPoint(90, 318));
         quitAndEnd(2);
+    }
+
+    // At every scale the picture is drawn at the screen's own pixels: along
+    // the lines through the cells' middles, every black band (a piece's edge
+    // beside the frame, two edges where pieces meet) and every grey band of
+    // the frame has one width in device pixels, the width of its 2 or 4
+    // pixels at that scale. A drag's outline, put down and taken away again,
+    // leaves the screen as it was.
+    void evenEdgesAtEveryScale_data() {
+        QTest::addColumn<double>("scale");
+        for (double scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::newRow(qPrintable(QString::number(scale))) << scale;
+    }
+    void evenEdgesAtEveryScale() {
+        QFETCH(double, scale);
+        QProcessEnvironment env;
+        env.insert("QT_SCALE_FACTOR", QString::number(scale));
+        start(env);
+        const QJsonObject s = program.state();
+        const QPointF surface = QPointF(rectAt(s, {"surface"}).topLeft()) * scale;
+        const auto device = [&](double v) { return int(std::floor(v * scale + 0.5)); };
+        const ScreenShot shot = grabScreen();
+        // The runs of black and of grey along one line of the screen.
+        QMap<int, int> blackRuns, greyRuns; // width -> how often
+        const auto scan = [&](QPoint from, QPoint step, int count) {
+            std::uint32_t colour = 0xFFFFFFFF;
+            int run = 0;
+            for (int i = 0; i <= count; ++i) {
+                const QPoint p = from + step * i;
+                const std::uint32_t c = i < count ? shot.at(p.x(), p.y()) : 0xFFFFFFFF;
+                if (c == colour) {
+                    ++run;
+                    continue;
+                }
+                if (colour == rgbOnly(black)) ++blackRuns[run];
+                if (colour == rgbOnly(gray)) ++greyRuns[run];
+                colour = c;
+                run = 1;
+            }
+        };
+        for (int row = 0; row < 6; ++row) // left of the frame to right of it
+            scan(QPoint(int(surface.x()) + device(20), int(surface.y()) + device(128 + 20 * row)),
+                 QPoint(1, 0), device(220));
+        for (int col = 0; col < 10; ++col) // above the frame to below it
+            scan(QPoint(int(surface.x()) + device(40 + 20 * col), int(surface.y()) + device(108)),
+                 QPoint(0, 1), device(140));
+        const int edge = device(2), frame = device(4);
+        const auto widths = [](const QMap<int, int>& m) {
+            QStringList w;
+            for (auto it = m.cbegin(); it != m.cend(); ++it)
+                w << QString("%1 px x%2").arg(it.key()).arg(it.value());
+            return w.join(", ");
+        };
+        QVERIFY2(blackRuns.keys() == (QList<int>{edge, 2 * edge}),
+                 qPrintable("black bands: " + widths(blackRuns)));
+        QVERIFY2(greyRuns.keys() == QList<int>{frame},
+                 qPrintable("grey bands: " + widths(greyRuns)));
+        QCOMPARE(greyRuns.value(frame), 2 * (6 + 10));
+
+        // A piece's outline dragged about and dropped outside the window.
+        const QRect shown(surface.toPoint(), QSize(device(501), device(369)) - QSize(1, 1));
+        const auto picture = [&] {
+            const ScreenShot now = grabScreen();
+            std::vector<std::uint32_t> px;
+            for (int y = shown.top(); y <= shown.bottom(); ++y)
+                for (int x = shown.left(); x <= shown.right(); ++x)
+                    px.push_back(now.at(x, y));
+            return px;
+        };
+        const auto before = picture();
+        const QPoint onI = (surface + QPointF(140, 228) * scale).toPoint(); // the I piece
+        movePointer(onI.x(), onI.y());
+        program.pause(50);
+        pressButton(1);
+        for (const QPoint by : {QPoint(7, 9), QPoint(33, -61), QPoint(-90, 40)}) {
+            movePointer(onI.x() + by.x(), onI.y() + by.y());
+            program.pause(50);
+        }
+        QVERIFY2(picture() != before, "no outline showed");
+        movePointer(5, 5); // outside the window
+        program.pause(50);
+        releaseButton(1);
+        program.pause(300);
+        QVERIFY2(picture() == before, "the outline left pixels behind");
     }
 
     // SIGTERM in the middle of a search ends the program at once, by the

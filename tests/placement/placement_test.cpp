@@ -52,7 +52,7 @@ QString boardMismatch() {
 // Puts piece p in orientation orient with its origin at (x, y), decides
 // about it and draws it there, as a drop does.
 void putAndDecide(int p, int orient, int x, int y) {
-    setPieceShape(p, static_cast<std::int16_t>(orient), x, y);
+    setPieceShape(p, PieceOrient(orient), x, y);
     tryPlace(static_cast<std::int16_t>(p));
     drawPiece(p);
 }
@@ -98,6 +98,75 @@ QImage withOutline(QImage img, const Region& r) {
 
 QRgb colourAt(QPoint p) {
     return canvas().pixel(p);
+}
+
+// What the scene holds after a gesture: each piece's place, shape, home and
+// whether it is fixed, the sounds and the picture.
+struct Outcome {
+    QList<QList<int>> records;
+    QStringList sounds;
+    QImage picture;
+};
+Outcome outcome() {
+    Outcome o{{}, sounds, picture()};
+    for (int p = 1; p <= pieceCount; ++p)
+        o.records << QList<int>{pieces[p].x,     pieces[p].y,     int(pieces[p].orient),
+                                pieces[p].homeX, pieces[p].homeY, pieces[p].placed};
+    return o;
+}
+
+// One key of a list as the tests write them: a letter (upper case with
+// Shift), Left, Right, Up, Down, Space.
+std::pair<int, Qt::KeyboardModifiers> keyOf(const QString& k) {
+    static const QMap<QString, int> named = {{"Left", Qt::Key_Left},
+                                             {"Right", Qt::Key_Right},
+                                             {"Up", Qt::Key_Up},
+                                             {"Down", Qt::Key_Down},
+                                             {"Space", Qt::Key_Space}};
+    if (named.contains(k)) return {named[k], Qt::NoModifier};
+    return {Qt::Key_A + (k[0].toUpper().unicode() - 'A'),
+            k[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier};
+}
+
+// Keys on the picture, as a space-separated list of keys; "busy" starts a
+// search that is still running for the keys after it. Returns what
+// Image1KeyDown answered for each.
+QList<bool> typeKeys(const QString& keys) {
+    QList<bool> used;
+    for (const QString& k : keys.split(' ', Qt::SkipEmptyParts)) {
+        if (k == "busy") {
+            busy = true;
+            continue;
+        }
+        const auto [key, mods] = keyOf(k);
+        used << Image1KeyDown(key, mods);
+    }
+    busy = false;
+    return used;
+}
+
+// The same as typeKeys, with the mouse: an arrow is a drag by the step
+// arrowStep gives, from the middle of the chosen piece's anchor cell; Space
+// a double-click there; a letter chooses nothing the mouse needs.
+void sameWithTheMouse(const QString& keys) {
+    int chosen = 0;
+    for (const QString& k : keys.split(' ', Qt::SkipEmptyParts)) {
+        if (k == "busy") {
+            busy = true;
+            continue;
+        }
+        const int key = keyOf(k).first;
+        const QPoint from(pieces[chosen].x + 10, pieces[chosen].y + 10);
+        std::int16_t dx, dy;
+        arrowStep(key, pieces[chosen].x, pieces[chosen].y, dx, dy);
+        if (pieceOfKey(key))
+            chosen = pieceOfKey(key);
+        else if (key == Qt::Key_Space)
+            doubleClick(from);
+        else
+            drag(from, from + QPoint(dx, dy));
+    }
+    busy = false;
 }
 
 } // namespace
@@ -212,7 +281,7 @@ class PlacementTest : public QObject {
         QFETCH(QPoint, origin);
         QFETCH(QPoint, obstacle);
         QFETCH(bool, fixed);
-        if (piece != 1) setPieceShape(1, 1, obstacle.x(), obstacle.y());
+        if (piece != 1) setPieceShape(1, PieceOrient{1}, obstacle.x(), obstacle.y());
         putAndDecide(piece, orient, origin.x(), origin.y());
         QCOMPARE(pieces[piece].placed, fixed);
         QCOMPARE(pieces[piece].fill, fixed ? &fixedBrush : &pieceBrush);
@@ -286,7 +355,8 @@ class PlacementTest : public QObject {
         QCOMPARE(sounds, QStringList{"click.wav"});
         CHECK_BOARD_HOLDS_FIXED_PIECES();
         // The next Solve keeps it where it is, in the same orientation.
-        const std::int16_t cell = pieces[p].cell, orient = pieces[p].orient;
+        const std::int16_t cell = pieces[p].cell;
+        const PieceOrient orient = pieces[p].orient;
         solveCommand();
         QCOMPARE(int(pieces[p].cell), int(cell));
         QCOMPARE(int(pieces[p].orient), int(orient));
@@ -304,7 +374,7 @@ class PlacementTest : public QObject {
             under -=
                 squaresOf(globalOrient(static_cast<std::int16_t>(p)), pieces[p].x, pieces[p].y);
         QVERIFY(!under.isEmpty());
-        setPieceShape(11, 1, 224, 134); // across the frame's right side
+        setPieceShape(11, PieceOrient{1}, 224, 134); // across the frame's right side
         drawPiece(11);
         press(inCell(2, 1, 0));
         QCOMPARE(int(selPiece), 2);
@@ -479,7 +549,7 @@ class PlacementTest : public QObject {
         QFETCH(int, from);
         QFETCH(int, to);
         // Alone, in the empty space right of the board.
-        setPieceShape(piece, static_cast<std::int16_t>(from), 400, 110);
+        setPieceShape(piece, PieceOrient(from), 400, 110);
         const QImage before = picture();
         doubleClick(QPoint(410, 120));
         QCOMPARE(int(pieces[piece].orient), to);
@@ -530,7 +600,8 @@ class PlacementTest : public QObject {
 
     // The first click's release snapped the piece away from the press point.
     void doubleClickWhereThePieceNoLongerLiesDoesNothing() {
-        setPieceShape(11, 1, 226, 134); // 16 px past the grid both ways: snaps to (230, 138)
+        setPieceShape(11, PieceOrient{1}, 226,
+                      134); // 16 px past the grid both ways: snaps to (230, 138)
         const QPoint at(228, 150);
         press(at);
         release(at);
@@ -539,6 +610,119 @@ class PlacementTest : public QObject {
         Image1DblClick();
         QCOMPARE(int(pieces[11].orient), 1);
         KAVELO_COMPARE_IMAGES(picture(), before);
+    }
+
+    // ---- The keyboard ----
+
+    // Keys on the I piece, from the tray or from a place on the board, with
+    // its neighbour L fixed beside it in the top-left corner or not: each
+    // ends as the same drags and double-clicks with the mouse end.
+    void keys_data() {
+        QTest::addColumn<QPoint>("start"); // (0, 0): at home in the tray
+        QTest::addColumn<bool>("neighbour");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<int>("orient");
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<bool>("homeMoves");
+        const QPoint home(297, 321), top(30, 118);
+        // The tray is off the grid: the first step goes from the nearest grid place.
+        QTest::newRow("tray, left")
+            << home << false << "I Left" << QPoint(270, 318) << 1 << false << true;
+        QTest::newRow("tray, up, either case")
+            << home << false << "i Up" << QPoint(290, 298) << 1 << false << true;
+        QTest::newRow("onto the board's last column")
+            << QPoint(230, 118) << false << "I Left" << QPoint(210, 118) << 1 << true << false;
+        QTest::newRow("onto the frame")
+            << QPoint(210, 118) << false << "I Right" << QPoint(230, 118) << 1 << false << false;
+        QTest::newRow("off the board") << QPoint(210, 118) << false << "I Right Right"
+                                       << QPoint(250, 118) << 1 << false << true;
+        QTest::newRow("over a fixed neighbour")
+            << top << true << "I Right" << QPoint(50, 118) << 1 << false << false;
+        // (Not the mouse's: a press where two pieces overlap grabs the lower-numbered L.)
+        QTest::newRow("over a neighbour and back")
+            << top << true << "I Right Left" << top << 1 << true << false;
+        QTest::newRow("turned where it fits")
+            << top << false << "I Space" << top << 2 << true << false;
+        QTest::newRow("turned into a neighbour")
+            << top << true << "I Space" << top << 2 << false << false;
+        QTest::newRow("turned twice")
+            << top << false << "I Space Space" << top << 1 << true << false;
+        QTest::newRow("not past the picture's edge")
+            << home << false << "I Down Down Down" << QPoint(290, 358) << 1 << false << true;
+        QTest::newRow("no piece chosen")
+            << top << false << "Right Space" << top << 1 << true << false;
+        QTest::newRow("another piece chosen")
+            << top << true << "I L Right" << top << 1 << true << false;
+        QTest::newRow("during a search")
+            << top << false << "I busy Right Space L Down" << top << 1 << true << false;
+    }
+    void keys() {
+        QFETCH(QPoint, start);
+        QFETCH(bool, neighbour);
+        QFETCH(QString, keys);
+        QFETCH(QPoint, end);
+        QFETCH(int, orient);
+        QFETCH(bool, fixed);
+        QFETCH(bool, homeMoves);
+        const auto setUp = [&] {
+            if (neighbour) putAndDecide(10, 1, 50, 118);
+            if (start != QPoint(pieces[11].homeX, pieces[11].homeY))
+                putAndDecide(11, 1, start.x(), start.y());
+            sounds.clear();
+            selPiece = 0;
+        };
+        setUp();
+        const QList<bool> used = typeKeys(keys);
+        QVERIFY(!used.contains(false));
+        QCOMPARE(QPoint(pieces[11].x, pieces[11].y), end);
+        QCOMPARE(int(pieces[11].orient), orient);
+        QCOMPARE(pieces[11].placed, fixed);
+        QCOMPARE(QPoint(pieces[11].homeX, pieces[11].homeY), homeMoves ? end : QPoint(297, 321));
+        QCOMPARE(colourAt(QPoint(end.x() + 10, end.y() + 10)), fixed ? blue : teal);
+        QVERIFY(!pieceDragging);
+        CHECK_BOARD_HOLDS_FIXED_PIECES();
+        const Outcome byKeys = outcome();
+        if (QByteArray(QTest::currentDataTag()) == "over a neighbour and back") return;
+
+        init();
+        setUp();
+        sameWithTheMouse(keys);
+        const Outcome byMouse = outcome();
+        QCOMPARE(byKeys.records, byMouse.records);
+        // (The clicks around a double-click drop the piece where it lies, each
+        // with its sound; Space is only the double-click.)
+        if (!keys.contains("Space")) QCOMPARE(byKeys.sounds, byMouse.sounds);
+        KAVELO_COMPARE_IMAGES(byKeys.picture, byMouse.picture);
+    }
+
+    // Keys that are not the picture's go on to the window: C alone (Ctrl+C
+    // breaks, in the window), a letter with Ctrl or Alt, Return, Tab.
+    void otherKeysAreTheWindows() {
+        typeKeys("X");
+        QCOMPARE(int(selPiece), 1);
+        const QImage before = picture();
+        for (auto [key, mods] : {std::pair{Qt::Key_C, Qt::KeyboardModifiers{}},
+                                 {Qt::Key_C, Qt::ControlModifier},
+                                 {Qt::Key_I, Qt::ControlModifier},
+                                 {Qt::Key_I, Qt::AltModifier},
+                                 {Qt::Key_Return, Qt::KeyboardModifiers{}},
+                                 {Qt::Key_Tab, Qt::KeyboardModifiers{}}})
+            QVERIFY(!Image1KeyDown(key, mods));
+        QCOMPARE(int(selPiece), 1);
+        KAVELO_COMPARE_IMAGES(picture(), before);
+    }
+
+    // A letter pressed during a drag ends it where it began, outline and all.
+    void aLetterEndsADrag() {
+        const QImage before = picture();
+        press(inCell(4));
+        moveTo(inCell(4) + QPoint(-60, -90));
+        typeKeys("I");
+        QCOMPARE(int(selPiece), 11);
+        KAVELO_COMPARE_IMAGES(picture(), before);
+        release(inCell(4) + QPoint(-60, -90));
+        QCOMPARE(QPoint(pieces[4].x, pieces[4].y), QPoint(pieces[4].homeX, pieces[4].homeY));
     }
 
     // ---- The Solve button ----

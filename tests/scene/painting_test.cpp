@@ -152,7 +152,7 @@ class PaintingTest : public QObject {
     // With nothing on the stack every piece goes home, keeping its
     // orientation, in number order; the frame is drawn whole.
     void emptyStackLaysEveryPieceHome() {
-        pieces[3].orient = 2; // turned once and lying somewhere else
+        pieces[3].orient = PieceOrient{2}; // turned once and lying somewhere else
         place(3, 400, 20);
         showSolution();
 

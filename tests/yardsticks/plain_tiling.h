@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "tiling.h"
+#include "core/tiling.h"
 
 namespace kavelo {
 

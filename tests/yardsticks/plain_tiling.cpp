@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plain_tiling.h"
+#include "tests/yardsticks/plain_tiling.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tiling_harvest.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+namespace kavelo {
+namespace {
+
+constexpr std::uint32_t helpersAfter = 4; // polls of the calling thread before others join in
+
+// Every tiling has the X piece somewhere; the query's symmetries move that X
+// over an orbit of positions, so the tilings with X on one position of each
+// orbit, and their images, are all the tilings. From a tiling T found with X
+// on the orbit's chosen position r, the images under one symmetry taking r to
+// each position of the orbit are each found once; the symmetries keeping r
+// (its stabilizer) take T to other tilings found with X on r too, so of those
+// only the first in the search's order stands for its class.
+struct Orbit {
+    int x = 0;                      // the chosen placement of X
+    std::vector<std::size_t> onto;  // one symmetry to each placement of the orbit, identity first
+    std::vector<std::size_t> keeps; // the symmetries keeping x, identity left out
+};
+
+std::vector<Orbit> xOrbits(const Problem& p) {
+    const Layout& l = p.layout;
+    std::vector<Orbit> out;
+    std::vector<bool> seen(l.placements.size(), false);
+    for (std::size_t id = 0; id < l.placements.size(); ++id) {
+        if (l.placements[id].piece != 1 || (l.placements[id].cells & p.fixedCells) != 0 || seen[id])
+            continue;
+        Orbit o;
+        o.x = static_cast<int>(id);
+        for (std::size_t g = 0; g < l.symmetryCount(); ++g) {
+            const auto image = static_cast<std::size_t>(l.imageOf[g][id]);
+            if (image == id && g != 0) o.keeps.push_back(g);
+            if (!seen[image]) o.onto.push_back(g);
+            seen[image] = true;
+        }
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+// The orbits to search from: those of X, or without symmetry one that
+// places nothing and stands for the whole search.
+std::vector<Orbit> startsOf(const Problem& p) {
+    if (xKept(p)) return xOrbits(p);
+    Orbit whole;
+    whole.x = -1;
+    whole.onto = {0};
+    for (std::size_t g = 1; g < p.layout.symmetryCount(); ++g)
+        whole.keeps.push_back(g);
+    return {whole};
+}
+
+// A part of the search to give to one thread: the state after X and the
+// first few placements.
+struct Job {
+    CellSet covered;
+    std::uint32_t pieces; // not in use
+    int depth;
+    Slots slots;
+    const Orbit* orbit;
+};
+
+// The states after X on each chosen position and `levels` placements more,
+// in the search's order.
+std::vector<Job> jobsOf(const Problem& p, const std::vector<Orbit>& orbits, int levels) {
+    const Layout& l = p.layout;
+    std::vector<Job> jobs;
+    Shared none;
+    const std::function<bool()> noPoll;
+    Poller poller(none, noPoll);
+    for (const Orbit& o : orbits) {
+        auto sink = [&](const Slots& s, CellSet covered, std::uint32_t freePieces, int depth) {
+            jobs.push_back({covered, freePieces, depth, s, &o});
+            return true;
+        };
+        CellSet covered = startCells(p);
+        std::uint32_t freePieces = startPieces(p);
+        if (o.x >= 0) {
+            covered |= l.at(o.x).cells;
+            freePieces &= ~(1u << 1);
+        }
+        Slots slots{};
+        walkFrom(l, poller, sink, slots, covered, freePieces, 0, levels);
+    }
+    return jobs;
+}
+
+} // namespace
+
+bool xKept(const Problem& p) {
+    return p.layout.symmetryCount() > 1 && (p.fixedPieces & 2u) == 0;
+}
+
+std::size_t threadsFor(const TilingQuery& q) {
+    return q.threads > 0 ? static_cast<std::size_t>(q.threads)
+                         : std::max(1u, std::thread::hardware_concurrency());
+}
+
+Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect) {
+    const Layout& l = p.layout;
+    const int n = p.free;
+    const std::vector<Orbit> orbits = startsOf(p);
+    const std::vector<Job> jobs = jobsOf(p, orbits, 2);
+    const std::size_t threads = std::min(jobs.size(), threadsFor(q));
+    std::atomic<std::size_t> nextJob{0};
+    std::vector<Harvest> parts(std::max<std::size_t>(threads, 1));
+
+    // The other threads start only once the search has run a while: on a
+    // small board it is over before they would be.
+    std::function<void(std::size_t)> work;
+    std::vector<std::thread> helpers;
+    const auto startHelpers = [&] {
+        try {
+            for (std::size_t t = 1; t < threads; ++t)
+                helpers.emplace_back(work, t);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those started and this one do it all.
+        }
+    };
+    work = [&](std::size_t me) {
+        Harvest& mine = parts[me];
+        const Orbit* orbit = nullptr;
+        auto sink = [&](const Slots& found, CellSet, std::uint32_t, int) {
+            Slots s = found;
+            if (orbit->x >= 0) {
+                s[static_cast<std::size_t>(n - 1)] = static_cast<std::uint16_t>(orbit->x);
+                toSlotOrder(l, s, n);
+            }
+            const Key own = keyOf(l, s, n);
+            if (q.distinct) {
+                for (std::size_t h : orbit->keeps)
+                    if (keyOf(l, imageSlots(l, h, s, n), n) < own) return true;
+                ++mine.count;
+                shared.found.fetch_add(1, std::memory_order_relaxed);
+                if (!collect) return true;
+                Record first{own, s};
+                for (std::size_t g = 1; g < l.symmetryCount(); ++g) {
+                    const Slots image = imageSlots(l, g, s, n);
+                    const Key k = keyOf(l, image, n);
+                    if (k < first.key) first = {k, image};
+                }
+                mine.records.push_back(first);
+                return true;
+            }
+            mine.count += orbit->onto.size();
+            shared.found.fetch_add(orbit->onto.size(), std::memory_order_relaxed);
+            if (!collect) return true;
+            mine.records.push_back({own, s});
+            for (std::size_t i = 1; i < orbit->onto.size(); ++i) {
+                const Slots image = imageSlots(l, orbit->onto[i], s, n);
+                mine.records.push_back({keyOf(l, image, n), image});
+            }
+            return true;
+        };
+        std::function<bool()> onPoll;
+        std::uint32_t polls = 0;
+        if (me == 0)
+            onPoll = [&] {
+                if (++polls == helpersAfter) startHelpers();
+                if (q.progress) q.progress(shared.found.load(std::memory_order_relaxed));
+                return true;
+            };
+        Poller poller(shared, onPoll);
+        for (;;) {
+            const std::size_t j = nextJob.fetch_add(1, std::memory_order_relaxed);
+            if (j >= jobs.size() || shared.stop.load(std::memory_order_relaxed)) break;
+            if (q.interrupt && q.interrupt->load(std::memory_order_relaxed)) {
+                shared.stop.store(true, std::memory_order_relaxed);
+                break;
+            }
+            orbit = jobs[j].orbit;
+            Slots slots = jobs[j].slots;
+            if (!walkFrom(l, poller, sink, slots, jobs[j].covered, jobs[j].pieces, jobs[j].depth))
+                break;
+        }
+    };
+    try {
+        work(0);
+    } catch (...) { // from the progress callback: stop the others first
+        shared.stop.store(true);
+        for (std::thread& t : helpers)
+            t.join();
+        throw;
+    }
+    for (std::thread& t : helpers)
+        t.join();
+
+    Harvest all;
+    for (Harvest& h : parts) {
+        all.count += h.count;
+        if (all.records.empty())
+            all.records = std::move(h.records);
+        else
+            all.records.insert(all.records.end(), h.records.begin(), h.records.end());
+    }
+    if (collect)
+        std::sort(all.records.begin(), all.records.end(),
+                  [](const Record& a, const Record& b) { return a.key < b.key; });
+    return all;
+}
+
+} // namespace kavelo
