@@ -128,8 +128,7 @@ template <class Orients> constexpr typename Orients::Set orientsOf(std::uint32_t
 template <class Orients> constexpr std::uint32_t piecesOf(const typename Orients::Set& s) {
     std::uint32_t found = 0;
     for (int p = 1; p <= pieceCount; ++p)
-        if (!isEmpty(s & orientsOfPieceIn<Orients>[static_cast<std::size_t>(p)]))
-            found |= 1u << p;
+        if (!isEmpty(s & orientsOfPieceIn<Orients>[static_cast<std::size_t>(p)])) found |= 1u << p;
     return found;
 }
 
@@ -179,8 +178,8 @@ template <class Orients> struct PlacementTableOf {
     Set fittingByCells(int b, CellSet covered) const {
         Set r{};
         for (Set s = onBoard[static_cast<std::size_t>(b)]; !isEmpty(s); dropFirst(s))
-            if ((at[static_cast<std::size_t>(b)][static_cast<std::size_t>(firstOf(s))] &
-                 covered) == 0)
+            if ((at[static_cast<std::size_t>(b)][static_cast<std::size_t>(firstOf(s))] & covered) ==
+                0)
                 add(r, firstOf(s));
         return r;
     }

@@ -29,14 +29,14 @@ struct Placement : Placed {
 // a solid every orientation in space.
 struct Layout {
     BoardShape shape;
-    bool boxed = false;     // numbered as a box
-    int columnHeight = 0;   // boxed: the numbers from a cell to the one on its right
-    int layerSize = 0;      // boxed solid: from a cell to the one behind it; 0 on one layer
-    CellSet topRow = 0;     // boxed: the box's cells in its top row
-    CellSet bottomRow = 0;  // and in its bottom row
+    bool boxed = false;      // numbered as a box
+    int columnHeight = 0;    // boxed: the numbers from a cell to the one on its right
+    int layerSize = 0;       // boxed solid: from a cell to the one behind it; 0 on one layer
+    CellSet topRow = 0;      // boxed: the box's cells in its top row
+    CellSet bottomRow = 0;   // and in its bottom row
     CellSet firstColumn = 0; // boxed solid: in the first column of a layer
     CellSet lastColumn = 0;  // and in its last column
-    std::vector<int> bitAt; // by the shape's indexOf: the cell's number, -1 off the board
+    std::vector<int> bitAt;  // by the shape's indexOf: the cell's number, -1 off the board
     std::variant<PlacementTable, SpaceTable> table;
     std::vector<Placement> placements; // by anchor, then orientation
     std::array<int, 65> firstAt{};     // those anchored on b: [firstAt[b], firstAt[b + 1])

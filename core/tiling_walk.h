@@ -134,8 +134,8 @@ template <class Orients, int Bytes, bool Prune, bool Split, class Sink> class Wa
                    (one & (one >> l_.columnHeight) & s.right) != 0 ||
                    (one & (one >> l_.layerSize) & s.back) != 0;
         } else {
-            const CellSet two = (s.down & s.up) | (s.right & s.left) |
-                                ((s.down | s.up) & (s.right | s.left));
+            const CellSet two =
+                (s.down & s.up) | (s.right & s.left) | ((s.down | s.up) & (s.right | s.left));
             const CellSet one = e & ~two;
             return (one & (one >> 1) & ~l_.bottomRow & s.down) != 0 ||
                    (one & (one >> l_.columnHeight) & s.right) != 0;
@@ -147,8 +147,8 @@ template <class Orients, int Bytes, bool Prune, bool Split, class Sink> class Wa
         if constexpr (solid) {
             const int n = l_.layerSize;
             return ((cells << 1 & ~l_.topRow) | (cells >> 1 & ~l_.bottomRow) |
-                    (cells & ~l_.lastColumn) << h | (cells & ~l_.firstColumn) >> h |
-                    cells << n | cells >> n) &
+                    (cells & ~l_.lastColumn) << h | (cells & ~l_.firstColumn) >> h | cells << n |
+                    cells >> n) &
                    empty;
         } else {
             return ((cells << 1 & ~l_.topRow) | (cells >> 1 & ~l_.bottomRow) | cells << h |

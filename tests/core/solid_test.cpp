@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/yardsticks/plain_tiling.h"
 #include "core/solid.h"
 #include "core/space_pieces.h"
 #include "core/tiling.h"
+#include "tests/yardsticks/plain_tiling.h"
 
 namespace kavelo {
 namespace {
