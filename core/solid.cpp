@@ -79,4 +79,39 @@ std::vector<SpaceIsometry> solidSymmetries(const BoardShape& b) {
     return out;
 }
 
+SpaceIsometry quickestTurn(const BoardShape& b) {
+    const std::array<int, 3> size{b.columns, b.rows, b.layers};
+    std::array<std::int8_t, 3> bySize{2, 1, 0};
+    std::stable_sort(bySize.begin(), bySize.end(), [&](std::int8_t x, std::int8_t y) {
+        return size[static_cast<std::size_t>(x)] < size[static_cast<std::size_t>(y)];
+    });
+    SpaceIsometry s;
+    if (size[static_cast<std::size_t>(bySize[0])] == 2)
+        s.from = {bySize[2], bySize[1], bySize[0]};
+    else
+        s.from = {bySize[1], bySize[0], bySize[2]};
+    return s;
+}
+
+CubeBox drawingOf(const BoardShape& b) {
+    return {{0, 0, 0}, {b.columns, b.rows, b.layers}};
+}
+
+BoardShape turned(const BoardShape& b, const SpaceIsometry& s) {
+    const CubeBox box = drawingOf(b);
+    BoardShape t;
+    t.columns = box.size[static_cast<std::size_t>(s.from[0])];
+    t.rows = box.size[static_cast<std::size_t>(s.from[1])];
+    t.layers = box.size[static_cast<std::size_t>(s.from[2])];
+    t.cells.assign(b.cells.size(), 0);
+    for (int layer = 0; layer < b.layers; ++layer)
+        for (int row = 0; row < b.rows; ++row)
+            for (int col = 0; col < b.columns; ++col)
+                if (b.has(col, row, layer)) {
+                    const auto [c, r, l] = mapCube(s, box, {col, row, layer});
+                    t.cells[t.indexOf(c, r, l)] = 1;
+                }
+    return t;
+}
+
 } // namespace kavelo

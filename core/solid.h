@@ -46,4 +46,16 @@ std::array<int, 3> mapCube(const SpaceIsometry& s, const CubeBox& box, std::arra
 // layer's two faces swapped or not).
 std::vector<SpaceIsometry> solidSymmetries(const BoardShape& b);
 
+// The turn of a solid that its search goes through quickest, measured on
+// the three boxes: a slab two cubes thick layer by layer, any other solid
+// with its longest side running through the layers; of the two sides left,
+// the shorter down the columns. An order of the axes, nothing reversed.
+SpaceIsometry quickestTurn(const BoardShape& b);
+
+// The board of b as s takes it, within the box of b's whole drawing.
+BoardShape turned(const BoardShape& b, const SpaceIsometry& s);
+
+// The box of a board's whole drawing, from its first column, row and layer.
+CubeBox drawingOf(const BoardShape& b);
+
 } // namespace kavelo

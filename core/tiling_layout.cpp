@@ -88,16 +88,6 @@ template <class Orients> Layout layoutIn(const BoardShape& shape) {
     return l;
 }
 
-// The placement of a piece on the given cells, or -1.
-int placementOn(const Layout& l, int piece, CellSet cells) {
-    const int a = std::countr_zero(cells);
-    if (a >= maxTableCells) return -1;
-    for (int id = l.firstAt[static_cast<std::size_t>(a)];
-         id < l.firstAt[static_cast<std::size_t>(a + 1)]; ++id)
-        if (l.at(id).cells == cells && l.at(id).piece == piece) return id;
-    return -1;
-}
-
 // On a board of one layer: each placement's image, from what s makes of its
 // orientation.
 std::vector<int> imagesInPlane(const Layout& l, Symmetry s) {
@@ -174,6 +164,15 @@ bool areasOfFives(const Layout& l, CellSet covered) {
 }
 
 } // namespace
+
+int placementOn(const Layout& l, int piece, CellSet cells) {
+    const int a = std::countr_zero(cells);
+    if (a >= maxTableCells) return -1;
+    for (int id = l.firstAt[static_cast<std::size_t>(a)];
+         id < l.firstAt[static_cast<std::size_t>(a + 1)]; ++id)
+        if (l.at(id).cells == cells && l.at(id).piece == piece) return id;
+    return -1;
+}
 
 Layout layoutOf(const BoardShape& shape) {
     return shape.isSolid() ? layoutIn<SpaceOrients>(shape) : layoutIn<FlatOrients>(shape);

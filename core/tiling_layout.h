@@ -61,6 +61,9 @@ struct Layout {
 // The layout of a board of at most 64 cells; without symmetries yet.
 Layout layoutOf(const BoardShape& shape);
 
+// The placement of a piece on the given cells, or -1.
+int placementOn(const Layout& l, int piece, CellSet cells);
+
 // The image placement of every placement under each turn or reflection that
 // maps the board onto itself, identity first; -1 where there is none.
 std::vector<std::vector<int>> boardImages(const Layout& l);

@@ -22,10 +22,11 @@ constexpr std::uint32_t pollEvery = 4096; // placements between two looks at the
 // search, deeper the measuring costs more than the little it cuts (on the
 // window's board, measured at every depth it takes half as long again for 4 %
 // fewer placements). An empty cell or two cut off are found at every depth.
-// In a solid, where a piece reaches cells in three directions, an area comes
-// apart more easily and is measured at every depth.
+// In a solid the same holds, sooner: the 3 x 4 x 5 box counted on one thread
+// took 13.3 s measuring no area, 11.2 s in the first two slots, 13.5 s in
+// four and 19.7 s at every depth.
 template <class Orients>
-constexpr int deadAreaDepthIn = std::is_same_v<Orients, SpaceOrients> ? pieceCount : 6;
+constexpr int deadAreaDepthIn = std::is_same_v<Orients, SpaceOrients> ? 2 : 6;
 
 // What every thread of one search shares: whether to stop, and how many
 // tilings have been found.
