@@ -16,7 +16,7 @@ int Layout::find(const Placed& p) const {
     const int a = bitOf(p.col, p.row, p.layer);
     const int total = shape.isSolid() ? spaceOrientTotal : orientTotal;
     if (a < 0 || p.orient < 1 || p.orient > total) return -1;
-    return idAt[static_cast<std::size_t>(a * 256 + p.orient)];
+    return idAt[idIndex(a, p.orient)];
 }
 
 namespace {
@@ -67,14 +67,13 @@ template <class Orients> Layout layoutIn(const BoardShape& shape) {
             at[j++] = l.bitOf(c.col, c.row, c.layer);
         return at;
     });
-    l.idAt.assign(64 * 256, -1);
+    l.idAt.assign(Layout::idIndex<Orients>(maxTableCells, 0), -1);
     for (int b = 0; b < cells; ++b) {
         l.firstAt[static_cast<std::size_t>(b)] = static_cast<int>(l.placements.size());
         const Cube& a = cubeOf[static_cast<std::size_t>(b)];
         for (auto s = table.onBoard[static_cast<std::size_t>(b)]; !isEmpty(s); dropFirst(s)) {
             const int o = firstOf(s);
-            l.idAt[static_cast<std::size_t>(b * 256 + o)] =
-                static_cast<std::int16_t>(l.placements.size());
+            l.idAt[Layout::idIndex<Orients>(b, o)] = static_cast<std::int16_t>(l.placements.size());
             const Placed is{static_cast<std::int16_t>(Orients::pieceOf(o)),
                             static_cast<std::int16_t>(o), static_cast<std::int16_t>(a[0]),
                             static_cast<std::int16_t>(a[1]), static_cast<std::int16_t>(a[2])};
@@ -102,7 +101,7 @@ std::vector<int> imagesInPlane(const Layout& l, Symmetry s) {
         CellAt c = cellsOf(pl)[static_cast<std::size_t>(j)];
         mapCell(s, box, c.col, c.row);
         const int a = l.bitOf(c.col, c.row);
-        if (a >= 0) out[id] = l.idAt[static_cast<std::size_t>(a * 256 + orient)];
+        if (a >= 0) out[id] = l.idAt[l.idIndex(a, orient)];
     }
     return out;
 }

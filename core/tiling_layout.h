@@ -40,11 +40,20 @@ struct Layout {
     std::variant<PlacementTable, SpaceTable> table;
     std::vector<Placement> placements; // by anchor, then orientation
     std::array<int, 65> firstAt{};     // those anchored on b: [firstAt[b], firstAt[b + 1])
-    std::vector<std::int16_t> idAt;    // [anchor * 256 + orientation]: the placement, or -1
+    std::vector<std::int16_t> idAt;    // [idIndex(anchor, orientation)]: the placement, or -1
     // [symmetry][placement]: the image placement under each of the query's
     // symmetries, identity first.
     std::vector<std::vector<int>> imageOf;
 
+    // Where idAt keeps the placement of orientation o anchored on cell b: a
+    // row of 64 a cell on a board of one layer, of 256 in a solid.
+    template <class Orients> static constexpr std::size_t idIndex(int b, int o) {
+        constexpr int shift = Orients::total < 64 ? 6 : 8;
+        return static_cast<std::size_t>(b << shift | o);
+    }
+    std::size_t idIndex(int b, int o) const {
+        return shape.isSolid() ? idIndex<SpaceOrients>(b, o) : idIndex<FlatOrients>(b, o);
+    }
     int bitOf(int col, int row, int layer = 0) const {
         return shape.has(col, row, layer) ? bitAt[shape.indexOf(col, row, layer)] : -1;
     }

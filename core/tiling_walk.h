@@ -180,13 +180,13 @@ template <class Orients, int Bytes, bool Prune, bool Split, class Sink> class Wa
         }
         return false;
     }
-    bool step(CellSet covered, const Set& free, int made, int b, Set fits) {
+    bool step(CellSet covered, Set free, int made, int b, Set fits) {
         for (; !isEmpty(fits); dropFirst(fits)) {
             const int o = firstOf(fits);
             const CellSet c = covered | cellsOf(b, o);
             if (!poller_.tick()) return false;
             slots_[static_cast<std::size_t>(made)] =
-                static_cast<std::uint16_t>(l_.idAt[static_cast<std::size_t>(b * 256 + o)]);
+                static_cast<std::uint16_t>(l_.idAt[Layout::idIndex<Orients>(b, o)]);
             const Set rest = free & ofOtherPiecesIn<Orients>[static_cast<std::size_t>(o)];
             if (c == fullBoard || (Split && made + 1 == stopAt_)) {
                 if (!sink_(slots_, c, c == fullBoard ? 0 : piecesOf<Orients>(rest), made + 1))
