@@ -55,7 +55,7 @@ std::array<int, 3> mapCube(const SpaceIsometry& s, const CubeBox& box, std::arra
     for (std::size_t i = 0; i < 3; ++i) {
         const auto a = static_cast<std::size_t>(s.from[i]);
         const int x = c[a] - box.first[a];
-        out[i] = box.first[i] + (s.reversed[i] ? box.size[i] - 1 - x : x);
+        out[i] = box.first[i] + (s.reversed[i] ? box.size[a] - 1 - x : x);
     }
     return out;
 }

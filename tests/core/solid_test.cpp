@@ -195,9 +195,11 @@ int classSizeInSpace(const BoardShape& b, const Tiling& t) {
 }
 
 // Random solids of 60 cubes: a box with cubes taken out, for most in pairs
-// that one of its turns or reflections exchanges, so that it keeps that one.
+// that one of its turns or reflections exchanges, so that it keeps that one;
+// every other one then drawn turned, so that the engine searches it turned
+// back.
 std::vector<BoardShape> randomSolids(unsigned seed, int n) {
-    std::mt19937 rng(seed);
+    std::mt19937 rng(seed), turns(seed + 1);
     const std::array<int, 3> sizes[] = {{2, 4, 8}, {2, 5, 7}, {2, 3, 11}, {2, 2, 16}};
     std::vector<BoardShape> out;
     while (static_cast<int>(out.size()) < n) {
@@ -216,6 +218,7 @@ std::vector<BoardShape> randomSolids(unsigned seed, int n) {
             t.cells[t.indexOf(x, y, z)] = 0;
             if (t.cellCount() >= 60) b = t;
         }
+        if (out.size() % 2 == 1) b = turned(b, allSpaceIsometries()[turns() % 48]);
         out.push_back(b);
     }
     return out;
