@@ -61,7 +61,7 @@ class Poller {
 // The walk. Sink is called as sink(slots, covered, free, made) with each
 // tiling's placements in slot order (covered then the full board, free no
 // piece), or, when the walk is told to stop at a depth, with each state of
-// that many slots (free the freePieces not in use); it returns false to stop.
+// that many slots (free the pieces not in use); it returns false to stop.
 // What fits at a cell comes from the table in one go (Bytes + 1 look-ups
 // when its orientations shift, Bytes == 0 one placement at a time), and for
 // each placement what fits at the cell after it, so that a placement after
