@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tilings of a board of any shape by the twelve pieces, found with the
 // discipline of the window's search: the first empty cell in scan order
-// (down each column, then on to the next), the 63 orientations tried in
-// catalogue order at each.
+// (down each column, then on to the next; in a solid, layer after layer), the
+// 63 orientations tried in catalogue order at each (in a solid the 186 in
+// space, core/space_pieces, the catalogue's first).
 //
 // The search's order of tilings is the order of their sequences of
 // orientation numbers read slot by slot, compared number by number (at each
