@@ -14,9 +14,9 @@
 namespace kavelo::cli {
 
 const char* const usageText =
-    "Usage: kavelo-cli [--board=B] [--fix L[:O]@C,R]... [--distinct] [--threads=N]\n"
+    "Usage: kavelo-cli [--board=B] [--fix L[:O]@C,R[,Z]]... [--distinct] [--threads=N]\n"
     "                  (--count | --first N) [--format=json] [--svg=FILE]\n"
-    "       kavelo-cli --orientations[=L]\n"
+    "       kavelo-cli --orientations[=L] [--board=SOLID]\n"
     "\n"
     "Tiles a board of 60 cells with the twelve five-cell pieces, by default the\n"
     "window's board of 10 columns by 6 rows.\n"
@@ -30,14 +30,19 @@ const char* const usageText =
     "                      cells, one row a line: '.' a cell, '#', 'x' or a space\n"
     "                      outside the board; at most 64 lines of 64 characters;\n"
     "                      a piece's capital letter on the five cells it covers\n"
-    "                      fixes that piece there, as --fix does\n"
+    "                      fixes that piece there, as --fix does; or a box of\n"
+    "                      cubes: 2x3x10, 2x5x6 or 3x4x5 (layers x rows x\n"
+    "                      columns), or a file that draws a solid of 60 cubes,\n"
+    "                      layer after layer, a line of '-' between two layers\n"
     "  --distinct          count or print only one tiling of each set that the\n"
     "                      board's turns and mirror images map onto each other\n"
     "                      (the first of the set in the search's order)\n"
     "  --fix L[:O]@C,R     fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
     "                      (default 1) with its anchor at column C, row R of the\n"
     "                      board (below); the anchor is the topmost cell of the\n"
-    "                      piece's leftmost column; may be repeated\n"
+    "                      piece's leftmost column; may be repeated; in a solid\n"
+    "                      L[:O]@C,R,Z, Z the layer, the anchor the piece's first\n"
+    "                      cube in its first layer\n"
     "  --threads=N         search with N threads, 1 to the number of processors\n"
     "                      (the default); the output is the same for every N\n"
     "  --format=json       print the board and the tilings as JSON instead of text\n"
@@ -46,7 +51,8 @@ const char* const usageText =
     "                      they do not fit legibly on one\n"
     "  --orientations[=L]  show which shape each orientation number O stands for:\n"
     "                      every orientation of piece L, or of all pieces, as a small\n"
-    "                      grid with '@' at the anchor\n"
+    "                      grid with '@' at the anchor; with the --board of a solid,\n"
+    "                      its orientations in space, layer after layer\n"
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
@@ -54,7 +60,8 @@ const char* const usageText =
     "top: a board of R rows and C columns has columns 1..C and rows 0..R-1, as\n"
     "drawn in a board file (the window's board: columns 1..10, rows 0..5). The\n"
     "grids show the rows from the top, each from column 1, with '#' outside the\n"
-    "board.\n"
+    "board. A solid's layers count from 0, the first drawn; its grids show each\n"
+    "layer so, a line of '-' between two layers.\n"
     "\n"
     "Exit status: 0 done, 1 the output could not be written, 2 bad usage;\n"
     "Ctrl+C stops the search and ends the program by SIGINT (130 in a shell).\n";
@@ -89,13 +96,15 @@ bool negativeNumber(std::string_view s) {
 } // namespace
 
 Placed placedOf(Fix const& f) {
-    return Placed{f.piece, globalOrient(f.piece, PieceOrient(f.orient)), f.col, f.row};
+    return Placed{f.piece, spaceOrient(f.piece, f.orient), f.col, f.row, f.layer};
 }
 
 std::string fixCheck(BoardShape const& board, Fix const& fix, std::vector<Fix> const& earlier) {
-    if (fix.col < 0 || fix.col >= board.columns || fix.row < 0 || fix.row >= board.rows)
+    if (fix.col < 0 || fix.col >= board.columns || fix.row < 0 || fix.row >= board.rows ||
+        fix.layer < 0 || fix.layer >= board.layers)
         return "the cell is off the board (columns 1 to " + std::to_string(board.columns) +
-               ", rows 0 to " + std::to_string(board.rows - 1) + ")";
+               ", rows 0 to " + std::to_string(board.rows - 1) +
+               (board.isSolid() ? ", layers 0 to " + std::to_string(board.layers - 1) : "") + ")";
     std::vector<Placed> lying;
     for (Fix const& f : earlier)
         lying.push_back(placedOf(f));
@@ -123,7 +132,8 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
 
     const auto at = arg.find('@');
     if (arg.empty() || at == std::string_view::npos)
-        throw bad("expected L[:O]@C,R, for example X@2,1 or L:3@5,0");
+        throw bad(board.isSolid() ? "expected L[:O]@C,R,Z, for example X@2,1,0 or L:3@5,0,1"
+                                  : "expected L[:O]@C,R, for example X@2,1 or L:3@5,0");
     const std::string_view head = arg.substr(0, at);
     const std::string_view where = arg.substr(at + 1);
 
@@ -141,17 +151,30 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
 
     int orient = 1;
     if (head.size() > 1) {
-        const auto o = head[1] == ':' ? parseNumber(head.substr(2)) : std::nullopt;
-        if (!o || *o < 1 || *o > orientCount[p])
+        const int o = (head[1] == ':' ? parseNumber(head.substr(2)) : std::nullopt).value_or(0);
+        const int most = orientationCount(board, p);
+        if (o < 1 || o > most)
             throw bad(std::string("piece ") + pieceLetter[p] + " has orientations 1 to " +
-                      std::to_string(orientCount[p]));
-        orient = *o;
+                      std::to_string(most) + (board.isSolid() ? " in space" : ""));
+        orient = o;
     }
 
-    const auto comma = where.find(',');
-    const std::string_view colText = where.substr(0, comma);
+    // C,R and, in a solid, ,Z: the layer.
+    std::string_view cell = where;
+    std::optional<int> layer = 0;
+    if (board.isSolid()) {
+        const auto last = where.rfind(',');
+        const std::string_view layerText =
+            last == std::string_view::npos ? std::string_view() : where.substr(last + 1);
+        cell = where.substr(0, last == std::string_view::npos ? 0 : last);
+        layer = negativeNumber(layerText) ? -1 : parseNumber(layerText);
+        if (!layer || cell.find(',') == std::string_view::npos)
+            throw bad("expected the cube as C,R,Z (column, row, layer), for example 2,1,0");
+    }
+    const auto comma = cell.find(',');
+    const std::string_view colText = cell.substr(0, comma);
     const std::string_view rowText =
-        comma == std::string_view::npos ? std::string_view() : where.substr(comma + 1);
+        comma == std::string_view::npos ? std::string_view() : cell.substr(comma + 1);
     auto col = parseNumber(colText);
     auto row = comma == std::string_view::npos ? std::nullopt : parseNumber(rowText);
     // A cell left of column 1 or above row 0 is off the board, like one past
@@ -164,7 +187,8 @@ Fix parseFix(std::string_view arg, std::vector<Fix> const& earlier, BoardShape c
     if (!col || !row) throw bad("expected the cell as C,R, for example 2,1");
     // Far off the board stays off it as a 16-bit number.
     const auto clamp = [](int v) { return static_cast<std::int16_t>(std::min(v, 10000)); };
-    const Fix fix{p, static_cast<std::int16_t>(orient), clamp(*col - 1), clamp(*row)};
+    const Fix fix{
+        p, static_cast<std::int16_t>(orient), clamp(*col - 1), clamp(*row), 0, 0, clamp(*layer)};
     if (const std::string problem = fixCheck(board, fix, earlier); !problem.empty())
         throw bad(problem);
     return fix;
@@ -204,7 +228,9 @@ Options parseArgs(int argc, const char* const* argv) {
                 throw UsageError{quote(arg) + ": " + std::string(name) + " is given twice"};
             given.push_back(name);
         }
-        if (known && name != "--help" && name != "--version" && name != "--orientations")
+        // --board shows a solid's orientations in space.
+        if (known && name != "--help" && name != "--version" && name != "--orientations" &&
+            name != "--board")
             unused.push_back(name);
 
         if (name == "--help" && !inlineValue) {
@@ -227,9 +253,10 @@ Options parseArgs(int argc, const char* const* argv) {
         } else if (name == "--board") {
             const auto v = value();
             if (!v || v->empty())
-                throw UsageError{"'--board': missing the board: 6x10, 5x12, 4x15, 3x20, 8x8 or "
-                                 "a file (- for standard input)"};
+                throw UsageError{"'--board': missing the board: 6x10, 5x12, 4x15, 3x20, 8x8, "
+                                 "2x3x10, 2x5x6, 3x4x5 or a file (- for standard input)"};
             o.board = *v;
+            o.boardGiven = true;
         } else if (name == "--distinct" && !inlineValue) {
             o.distinct = true;
         } else if (name == "--format") {

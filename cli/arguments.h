@@ -24,6 +24,7 @@ struct Options {
     std::int16_t orientationsOf = 0;       // the one piece to show, 0 for all
     std::vector<std::string_view> fixArgs; // checked once the board is known
     std::string_view board = boardNames[0];
+    bool boardGiven = false;
     bool distinct = false;
     bool json = false;
     std::optional<std::string_view> svg;

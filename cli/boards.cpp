@@ -24,10 +24,16 @@ std::string at(int line, int column) {
     return s + ": ";
 }
 
-// More than the largest board file can hold (64 lines of 64 characters and
-// "\r\n"), so whatever comes after it cannot make a good board of what came
-// before: reading stops there.
-constexpr std::size_t readLimit = 8192;
+// More than the largest board file can hold (64 layers of 64 lines of 64
+// characters, the lines between them, each line ending in "\r\n", and a
+// byte-order mark), so whatever comes after it cannot make a good board of
+// what came before: reading stops there.
+constexpr std::size_t readLimit = (64 * 64 + 64) * 66 + 4;
+
+// Whether a line separates two layers: one or more '-' and nothing else.
+bool separatesLayers(std::string_view line) {
+    return !line.empty() && line.find_first_not_of('-') == std::string_view::npos;
+}
 
 // The piece whose capital letter c is, or 0.
 std::int16_t pieceOfCapital(char c) {
@@ -36,15 +42,17 @@ std::int16_t pieceOfCapital(char c) {
     return 0;
 }
 
-// The orientation of piece p (1..orientCount[p]) whose cells are `cells`, the
-// first its anchor, or 0 when they are no orientation of it.
-std::int16_t orientationOf(std::int16_t p, std::vector<CellAt> const& cells) {
+// The orientation of piece p (1..orientationCount) whose cells are `cells`,
+// the first its anchor, or 0 when they are no orientation of it.
+std::int16_t orientationOf(BoardShape const& board, std::int16_t p,
+                           std::vector<CellAt> const& cells) {
     if (cells.size() != 5) return 0;
-    for (std::int16_t o = 1; o <= orientCount[p]; ++o) {
+    for (std::int16_t o = 1; o <= orientationCount(board, p); ++o) {
         bool same = true;
-        for (CellAt c : cellsOf(orientBase[p] + o, cells[0].col, cells[0].row))
-            same = same && std::any_of(cells.begin(), cells.end(),
-                                       [&](CellAt d) { return c.col == d.col && c.row == d.row; });
+        for (CellAt c : cellsOf(spaceOrient(p, o), cells[0].col, cells[0].row, cells[0].layer))
+            same = same && std::any_of(cells.begin(), cells.end(), [&](CellAt d) {
+                       return c.col == d.col && c.row == d.row && c.layer == d.layer;
+                   });
         if (same) return o;
     }
     return 0;
@@ -71,15 +79,35 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
     }
     if (lines.empty()) return BoardError{"the board is empty; draw it with one '.' for each cell"};
 
+    // The lines of each layer, as their numbers in the file from 0.
+    std::vector<std::vector<std::size_t>> layers(1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int lineNo = static_cast<int>(i) + 1;
+        if (!separatesLayers(lines[i])) {
+            if (layers.back().size() == static_cast<std::size_t>(maxBoardSide))
+                return BoardError{"more than " + std::to_string(maxBoardSide) +
+                                      " lines in a layer; a board has at most that many rows",
+                                  lineNo};
+            layers.back().push_back(i);
+            continue;
+        }
+        if (layers.back().empty() || i + 1 == lines.size())
+            return BoardError{"a layer with no line; draw each layer between the lines of '-' "
+                              "that separate the layers",
+                              lineNo};
+        if (layers.size() == static_cast<std::size_t>(maxBoardSide))
+            return BoardError{"more than " + std::to_string(maxBoardSide) +
+                                  " layers; a solid has at most that many",
+                              lineNo};
+        layers.emplace_back();
+    }
+
     BoardShape board;
     int cells = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNo = static_cast<int>(i) + 1;
-        if (lineNo > maxBoardSide)
-            return BoardError{"more than " + std::to_string(maxBoardSide) +
-                                  " lines; a board has at most that many rows",
-                              lineNo};
         const std::string_view line = lines[i];
+        if (separatesLayers(line)) continue;
         for (std::size_t j = 0; j < line.size(); ++j) {
             const int column = static_cast<int>(j) + 1;
             if (column > maxBoardSide)
@@ -108,35 +136,43 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
                               std::to_string(boardCellCount),
                           static_cast<int>(lines.size())};
 
-    board.rows = static_cast<int>(lines.size());
-    board.cells.assign(static_cast<std::size_t>(board.rows * board.columns), 0);
-    // The cells of each drawn piece, column by column from the left, each
-    // column from the top: its first is its anchor.
+    board.layers = static_cast<int>(layers.size());
+    for (const auto& layer : layers)
+        board.rows = std::max(board.rows, static_cast<int>(layer.size()));
+    board.cells.assign(static_cast<std::size_t>(board.layers * board.rows * board.columns), 0);
+    // The cells of each drawn piece in scan order (layer by layer, column by
+    // column from the left, each column from the top): its first is its anchor.
     std::array<std::vector<CellAt>, pieceCount + 1> drawn;
-    for (int col = 0; col < board.columns; ++col)
-        for (int row = 0; row < board.rows; ++row) {
-            const std::string_view line = lines[static_cast<std::size_t>(row)];
-            if (static_cast<std::size_t>(col) >= line.size()) continue;
-            const char c = line[static_cast<std::size_t>(col)];
-            if (c == '.' || pieceOfCapital(c) != 0)
-                board.cells[static_cast<std::size_t>(row * board.columns + col)] = 1;
-            if (const std::int16_t p = pieceOfCapital(c))
-                drawn[static_cast<std::size_t>(p)].push_back({col, row});
-        }
+    const auto lineOf = [&](CellAt c) {
+        return layers[static_cast<std::size_t>(c.layer)][static_cast<std::size_t>(c.row)];
+    };
+    for (int layer = 0; layer < board.layers; ++layer)
+        for (int col = 0; col < board.columns; ++col)
+            for (int row = 0;
+                 row < static_cast<int>(layers[static_cast<std::size_t>(layer)].size()); ++row) {
+                const std::string_view line = lines[lineOf({col, row, layer})];
+                if (static_cast<std::size_t>(col) >= line.size()) continue;
+                const char c = line[static_cast<std::size_t>(col)];
+                if (c == '.' || pieceOfCapital(c) != 0)
+                    board.cells[board.indexOf(col, row, layer)] = 1;
+                if (const std::int16_t p = pieceOfCapital(c))
+                    drawn[static_cast<std::size_t>(p)].push_back({col, row, layer});
+            }
     DrawnBoard out{std::move(board), {}};
     for (std::int16_t p = 1; p <= pieceCount; ++p) {
         auto const& mine = drawn[static_cast<std::size_t>(p)];
         if (mine.empty()) continue;
         // Where the letter first shows as the file is read, line by line.
-        const auto first = *std::min_element(mine.begin(), mine.end(), [](auto a, auto b) {
-            return a.row != b.row ? a.row < b.row : a.col < b.col;
+        const auto firstCell = *std::min_element(mine.begin(), mine.end(), [&](auto a, auto b) {
+            return lineOf(a) != lineOf(b) ? lineOf(a) < lineOf(b) : a.col < b.col;
         });
+        const CellAt first{firstCell.col, static_cast<int>(lineOf(firstCell))};
         const std::string letter(1, pieceLetter[p]);
         if (mine.size() > 5)
             return BoardError{"piece " + letter + " is drawn on " + std::to_string(mine.size()) +
                                   " cells; a piece is drawn once, on five",
                               first.row + 1, first.col + 1};
-        const auto orient = orientationOf(p, mine);
+        const auto orient = orientationOf(out.shape, p, mine);
         if (orient == 0)
             return BoardError{"the " + std::to_string(mine.size()) + " letters '" + letter +
                                   "' do not form piece " + letter +
@@ -146,7 +182,7 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
                               first.row + 1, first.col + 1};
         out.drawn.push_back(Fix{p, orient, static_cast<std::int16_t>(mine[0].col),
                                 static_cast<std::int16_t>(mine[0].row), first.row + 1,
-                                first.col + 1});
+                                first.col + 1, static_cast<std::int16_t>(mine[0].layer)});
     }
     return out;
 }

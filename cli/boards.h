@@ -19,8 +19,8 @@ namespace kavelo::cli {
 constexpr int boardCellCount = 60;
 
 // A piece fixed by --fix or drawn in the board file: its orientation within
-// the piece (1..orientCount) with its anchor at column `col` and row `row`,
-// both from 0. A drawn piece has the line and column of the file where its
+// the piece (1..orientationCount) with its anchor at column `col`, row `row`
+// and layer `layer`, all from 0. A drawn piece has the line and column of the file where its
 // first letter is; one given by --fix has line 0.
 struct Fix {
     std::int16_t piece = 0;
@@ -29,7 +29,14 @@ struct Fix {
     std::int16_t row = 0;
     int line = 0;
     int column = 0;
+    std::int16_t layer = 0; // in a solid: the anchor's layer, from 0
 };
+
+// The orientations piece p takes on board: in the plane (orientCount), or in
+// space on a solid (core/space_pieces).
+inline std::int16_t orientationCount(BoardShape const& board, std::int16_t p) {
+    return board.isSolid() ? spaceCatalogue.count[static_cast<std::size_t>(p)] : orientCount[p];
+}
 
 // A board and the pieces drawn in it, in piece order (X W T Z N F U Y V L I P).
 struct DrawnBoard {
@@ -50,9 +57,11 @@ struct BoardError {
 
 // A board drawn as text: one row a line, '.' a cell to fill, '#', 'x' or a
 // space outside the board; rows and columns as drawn, the longest line giving
-// the width. A piece's capital letter (X W T Z N F U Y V L I P) is a cell too,
-// and the five cells of one letter, forming that piece in any orientation, fix
-// it there. It must have exactly 60 cells and at most 64 lines of at most 64
+// the width. A solid is drawn layer after layer, each as a board, a line of
+// one or more '-' between two layers; the layer with the most lines gives
+// the rows. Each layer has at most 64 lines, the solid at most 64 layers. A piece's capital letter
+// (X W T Z N F U Y V L I P) is a cell too, and the five cells of one letter, forming that piece in
+// any orientation, fix it there. It must have exactly 60 cells and at most 64 lines of at most 64
 // characters. A line may end in "\r\n"; the last one needs no line break; a
 // UTF-8 byte-order mark at the start is skipped.
 std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text);

@@ -20,7 +20,7 @@ _kavelo_cli() {
   COMPREPLY=()
   case $option in
   --board)
-    COMPREPLY=($(compgen -W "6x10 5x12 4x15 3x20 8x8 -" -- "$cur") $(compgen -f -- "$cur"))
+    COMPREPLY=($(compgen -W "6x10 5x12 4x15 3x20 8x8 2x3x10 2x5x6 3x4x5 -" -- "$cur") $(compgen -f -- "$cur"))
     ;;
   --fix | --orientations)
     COMPREPLY=($(compgen -W "$pieces" -- "${cur^^}"))

@@ -9,6 +9,7 @@
 
 #include "cli/boards.h"
 #include "cli/shown.h"
+#include "core/space_pieces.h"
 
 #include <unistd.h>
 
@@ -34,23 +35,60 @@ const char* const pieceColour[pieceCount + 1] = {
 
 namespace {
 
-// The piece on each cell of the board (0 for none), row by row from the top.
+// The piece on each cell of the board (0 for none), as the board's cells lie.
 std::vector<std::int16_t> pieceMap(BoardShape const& board, Tiling const& tiling) {
-    std::vector<std::int16_t> map(static_cast<std::size_t>(board.columns * board.rows), 0);
+    std::vector<std::int16_t> map(board.cells.size(), 0);
     for (Placed const& p : tiling) {
         if (p.piece == 0) continue;
         for (CellAt c : cellsOf(p))
-            if (c.col >= 0 && c.col < board.columns && c.row >= 0 && c.row < board.rows)
-                map[static_cast<std::size_t>(c.row * board.columns + c.col)] = p.piece;
+            if (c.col >= 0 && c.col < board.columns && c.row >= 0 && c.row < board.rows &&
+                c.layer >= 0 && c.layer < board.layers)
+                map[board.indexOf(c.col, c.row, c.layer)] = p.piece;
     }
     return map;
 }
 
-std::string boardRow(BoardShape const& board, int row) {
+std::string boardRow(BoardShape const& board, int row, int layer = 0) {
     std::string s;
     for (int col = 0; col < board.columns; ++col)
-        s += board.has(col, row) ? '.' : '#';
+        s += board.has(col, row, layer) ? '.' : '#';
     return s;
+}
+
+// A solid's layers side by side, a column of outside between two, as one
+// flat board; a flat board as it is. The cell of column col of layer l is
+// column l * (columns + 1) + col.
+BoardShape sideBySide(BoardShape const& board) {
+    if (!board.isSolid()) return board;
+    BoardShape flat;
+    flat.columns = board.layers * (board.columns + 1) - 1;
+    flat.rows = board.rows;
+    flat.cells.assign(static_cast<std::size_t>(flat.columns * flat.rows), 0);
+    for (int layer = 0; layer < board.layers; ++layer)
+        for (int row = 0; row < board.rows; ++row)
+            for (int col = 0; col < board.columns; ++col)
+                flat.cells[flat.indexOf(layer * (board.columns + 1) + col, row)] =
+                    board.cells[board.indexOf(col, row, layer)];
+    return flat;
+}
+
+// The piece map of a tiling on the board drawn side by side.
+std::vector<std::int16_t> sideBySideMap(BoardShape const& board, BoardShape const& flat,
+                                        Tiling const& tiling) {
+    std::vector<std::int16_t> map = pieceMap(board, tiling);
+    if (!board.isSolid()) return map;
+    std::vector<std::int16_t> out(flat.cells.size(), 0);
+    for (int layer = 0; layer < board.layers; ++layer)
+        for (int row = 0; row < board.rows; ++row)
+            for (int col = 0; col < board.columns; ++col)
+                out[flat.indexOf(layer * (board.columns + 1) + col, row)] =
+                    map[board.indexOf(col, row, layer)];
+    return out;
+}
+
+// ", Z" after a column and row in a solid, as --fix takes the layer.
+std::string layerPart(BoardShape const& board, int layer) {
+    return board.isSolid() ? ", " + std::to_string(layer) : "";
 }
 
 // A length in millimetres, as short as it reads well.
@@ -84,12 +122,15 @@ void printGrid(std::ostream& out, BoardShape const& board, Tiling const& tiling,
                std::uint64_t number) {
     const auto map = pieceMap(board, tiling);
     std::string text = '#' + std::to_string(number) + '\n';
-    for (int row = 0; row < board.rows; ++row) {
-        for (int col = 0; col < board.columns; ++col)
-            text += board.has(col, row)
-                        ? pieceLetter[map[static_cast<std::size_t>(row * board.columns + col)]]
-                        : '#';
-        text += '\n';
+    for (int layer = 0; layer < board.layers; ++layer) {
+        if (layer > 0) text += std::string(static_cast<std::size_t>(board.columns), '-') + '\n';
+        for (int row = 0; row < board.rows; ++row) {
+            for (int col = 0; col < board.columns; ++col)
+                text += board.has(col, row, layer)
+                            ? pieceLetter[map[board.indexOf(col, row, layer)]]
+                            : '#';
+            text += '\n';
+        }
     }
     out << text;
 }
@@ -100,11 +141,18 @@ void printComplete(std::ostream& out, std::uint64_t count) {
 
 JsonListing::JsonListing(std::ostream& to, BoardShape const& board, bool distinct, bool listed,
                          std::vector<Fix> const& fixes)
-    : out(to), listing(listed) {
-    std::string s = "{\n  \"board\": {\"rows\": " + std::to_string(board.rows) +
+    : out(to), listing(listed), solid(board.isSolid()) {
+    std::string s = "{\n  \"board\": {" +
+                    (board.isSolid() ? "\"layers\": " + std::to_string(board.layers) + ", " : "") +
+                    "\"rows\": " + std::to_string(board.rows) +
                     ", \"columns\": " + std::to_string(board.columns) + ", \"cells\": [";
-    for (int row = 0; row < board.rows; ++row)
-        s += std::string(row == 0 ? "\"" : ", \"") + boardRow(board, row) + '"';
+    // A solid's cells layer by layer, each a list of its rows.
+    for (int layer = 0; layer < board.layers; ++layer) {
+        if (board.isSolid()) s += layer == 0 ? "[" : ", [";
+        for (int row = 0; row < board.rows; ++row)
+            s += std::string(row == 0 ? "\"" : ", \"") + boardRow(board, row, layer) + '"';
+        if (board.isSolid()) s += ']';
+    }
     s += "]},\n  \"distinct\": ";
     s += distinct ? "true" : "false";
     s += ",\n  \"fixed\": [";
@@ -115,7 +163,8 @@ JsonListing::JsonListing(std::ostream& to, BoardShape const& board, bool distinc
         fixedPieces |= 1u << f.piece;
         s += std::string(f.piece == byPiece.front().piece ? "" : ", ") + "{\"letter\": \"" +
              pieceLetter[f.piece] + "\", \"orientation\": " + std::to_string(f.orient) +
-             ", \"anchor\": [" + std::to_string(f.col + 1) + ", " + std::to_string(f.row) + "]}";
+             ", \"anchor\": [" + std::to_string(f.col + 1) + ", " + std::to_string(f.row) +
+             layerPart(board, f.layer) + "]}";
     }
     s += "],\n";
     if (listing) s += "  \"tilings\": [";
@@ -136,14 +185,16 @@ void JsonListing::tiling(Tiling const& tiling, std::uint64_t number) {
         firstPiece = false;
         s += "      {\"letter\": \"";
         s += pieceLetter[p.piece];
-        s += "\", \"orientation\": " + std::to_string(p.orient - orientBase[p.piece]) +
+        s += "\", \"orientation\": " +
+             std::to_string(spaceCatalogue.numberOf[static_cast<std::size_t>(p.orient)]) +
              ", \"anchor\": [" + std::to_string(p.col + 1) + ", " + std::to_string(p.row) +
-             "], \"cells\": [";
+             (solid ? ", " + std::to_string(p.layer) : "") + "], \"cells\": [";
         bool firstCell = true;
         for (CellAt c : cellsOf(p)) {
             s += firstCell ? "[" : ", [";
             firstCell = false;
-            s += std::to_string(c.col + 1) + ", " + std::to_string(c.row) + ']';
+            s += std::to_string(c.col + 1) + ", " + std::to_string(c.row) +
+                 (solid ? ", " + std::to_string(c.layer) : "") + ']';
         }
         s += "], \"fixed\": ";
         s += (fixedPieces >> p.piece & 1) != 0 ? "true}" : "false}";
@@ -212,8 +263,8 @@ std::pair<double, std::size_t> layoutOf(Crop const& crop, std::size_t n) {
 
 } // namespace
 
-std::size_t svgPageCapacity(BoardShape const& board) {
-    const Crop crop = cropOf(board);
+std::size_t svgPageCapacity(BoardShape const& solid) {
+    const Crop crop = cropOf(sideBySide(solid));
     const double cellW = (crop.columns + gap) * smallestCell;
     const double cellH = (crop.rows + label + gap) * smallestCell;
     const auto columns = static_cast<std::size_t>((areaW + gap * smallestCell) / cellW);
@@ -221,9 +272,11 @@ std::size_t svgPageCapacity(BoardShape const& board) {
     return std::max<std::size_t>(columns, 1) * std::max<std::size_t>(rows, 1);
 }
 
-std::string svgPage(BoardShape const& board, std::vector<Tiling> const& tilings, std::size_t from,
+std::string svgPage(BoardShape const& solid, std::vector<Tiling> const& tilings, std::size_t from,
                     std::size_t to, std::uint32_t fixedPieces,
                     std::vector<std::string> const& title) {
+    // A solid is drawn with its layers side by side.
+    const BoardShape board = sideBySide(solid);
     const Crop crop = cropOf(board);
     const auto [cell, columns] = layoutOf(crop, to - from);
     const double w = crop.columns, h = crop.rows;
@@ -247,7 +300,7 @@ std::string svgPage(BoardShape const& board, std::vector<Tiling> const& tilings,
         const std::size_t k = i - from;
         const double x = left + static_cast<double>(k % columns) * (w + gap) * cell;
         const double y = areaTop + static_cast<double>(k / columns) * (h + label + gap) * cell;
-        const auto map = pieceMap(board, tilings[i]);
+        const auto map = sideBySideMap(solid, board, tilings[i]);
         // The piece on a cell of the crop, -1 off the board.
         const auto at = [&](int col, int row) -> int {
             col += crop.col, row += crop.row;
@@ -298,7 +351,71 @@ std::string svgPage(BoardShape const& board, std::vector<Tiling> const& tilings,
     return s;
 }
 
-void printOrientations(std::ostream& out, std::int16_t only) {
+namespace {
+
+// The orientations of each piece in space, each as its layers one after
+// another, eight of them side by side in a band.
+void printOrientationsInSpace(std::ostream& out, std::int16_t only) {
+    out << "Orientation O of piece L in a solid as --fix L:O@C,R,Z takes it: its layers\n"
+           "one after another, a line of '-' between two; '@' marks the anchor, the cube\n"
+           "that goes to column C, row R, layer Z. 1 to 8 (or 4, 2, 1) lie flat in a layer;\n"
+           "the others stand up across the layers.\n";
+    constexpr std::size_t perBand = 8;
+    for (std::int16_t p = 1; p <= pieceCount; ++p) {
+        if (only != 0 && p != only) continue;
+        const int count = spaceCatalogue.count[static_cast<std::size_t>(p)];
+        for (int bandFirst = 1; bandFirst <= count; bandFirst += static_cast<int>(perBand)) {
+            std::vector<std::vector<std::string>> grids; // each its label, then its lines
+            std::size_t height = 0;
+            for (int k = bandFirst; k < bandFirst + static_cast<int>(perBand) && k <= count; ++k) {
+                const SpaceShape& shape =
+                    spaceCatalogue.shape[static_cast<std::size_t>(spaceOrient(p, k))];
+                int left = 0, top = 0, width = 0, rows = 0, layers = 0;
+                for (const SpaceStep& c : shape) {
+                    left = std::min(left, c.dcol);
+                    top = std::min(top, c.drow);
+                }
+                for (const SpaceStep& c : shape) {
+                    width = std::max(width, c.dcol - left + 1);
+                    rows = std::max(rows, c.drow - top + 1);
+                    layers = std::max(layers, c.dlayer + 1);
+                }
+                const auto w = static_cast<std::size_t>(width);
+                std::vector<std::string> grid{pieceLetter[p] + (':' + std::to_string(k))};
+                for (int layer = 0; layer < layers; ++layer) {
+                    if (layer > 0) grid.push_back(std::string(w, '-'));
+                    for (int row = 0; row < rows; ++row)
+                        grid.push_back(std::string(w, '.'));
+                }
+                for (std::size_t j = 0; j < shape.size(); ++j) {
+                    const SpaceStep& c = shape[j];
+                    grid[static_cast<std::size_t>(1 + c.dlayer * (rows + 1) + c.drow - top)]
+                        [static_cast<std::size_t>(c.dcol - left)] = j == 0 ? '@' : pieceLetter[p];
+                }
+                height = std::max(height, grid.size());
+                grids.push_back(std::move(grid));
+            }
+            out << '\n';
+            for (std::size_t line = 0; line < height; ++line) {
+                std::string text;
+                std::size_t column = 0;
+                for (auto const& grid : grids) {
+                    if (line < grid.size()) {
+                        text.resize(column, ' ');
+                        text += grid[line];
+                    }
+                    column += std::max(grid[0].size(), grid[1].size()) + 3;
+                }
+                out << text << '\n';
+            }
+        }
+    }
+}
+
+} // namespace
+
+void printOrientations(std::ostream& out, std::int16_t only, bool inSpace) {
+    if (inSpace) return printOrientationsInSpace(out, only);
     out << "Orientation O of piece L as --fix L:O@C,R takes it; '@' marks the anchor,\n"
            "the cell that goes to column C, row R.\n";
     for (std::int16_t p = 1; p <= pieceCount; ++p) {
@@ -347,9 +464,13 @@ void printOrientations(std::ostream& out, std::int16_t only) {
 
 std::string svgTitle(Options const& o, BoardShape const& board, std::uint64_t listed,
                      bool stopped) {
-    std::string what = namedBoard(o.board) ? "the " + std::to_string(board.rows) + " \u00d7 " +
-                                                 std::to_string(board.columns) + " board"
-                                           : "the board " + quote(o.board);
+    std::string what = !namedBoard(o.board)
+                           ? (board.isSolid() ? "the solid " : "the board ") + quote(o.board)
+                       : board.isSolid() ? "the " + std::to_string(board.layers) + " \u00d7 " +
+                                               std::to_string(board.rows) + " \u00d7 " +
+                                               std::to_string(board.columns) + " box"
+                                         : "the " + std::to_string(board.rows) + " \u00d7 " +
+                                               std::to_string(board.columns) + " board";
     if (stopped && listed == 0) return "The search was stopped before it found a tiling of " + what;
     std::string s = listed == 0   ? "No tiling"
                     : listed == 1 ? "The first tiling"

@@ -27,12 +27,14 @@ void printComplete(std::ostream& out, std::uint64_t count);
 
 // One JSON document on out, written as the tilings come:
 // {"board": {"rows", "columns", "cells": [one string a row, as a board file]},
+// (in a solid "layers" first, and "cells" a list of each layer's rows),
 //  "distinct", "fixed": [{"letter", "orientation", "anchor": [C, R]}, ...],
 //  "tilings": [{"number", "pieces": [{"letter", "orientation", "anchor": [C, R],
 //  "cells": [[C, R], ...], "fixed"}, ...]}, ...], "count", "complete",
 //  "stopped"}. Columns count from 1 and rows from 0, as --fix takes them;
 // pieces go in the order X W T Z N F U Y V L I P; "tilings" is left out when
-// counting. "stopped" is true when Ctrl+C stopped the search.
+// counting. "stopped" is true when Ctrl+C stopped the search. In a solid an
+// anchor or a cell is [C, R, Z], Z its layer from 0.
 class JsonListing {
   public:
     JsonListing(std::ostream& out, BoardShape const& board, bool distinct, bool listing,
@@ -45,6 +47,7 @@ class JsonListing {
     bool listing;
     bool first = true;
     std::uint32_t fixedPieces = 0; // bit p for each fixed piece p
+    bool solid = false;            // anchors and cells with their layer
 };
 
 // How many tilings of board one A4 page holds with every label legible.
@@ -61,7 +64,9 @@ std::string svgPage(BoardShape const& board, std::vector<Tiling> const& tilings,
 // Every orientation of piece p, or of all pieces when p is 0, each as a small
 // grid of its letter with '@' at its anchor, side by side under their names
 // "L:O" as --fix takes them.
-void printOrientations(std::ostream& out, std::int16_t only);
+// With inSpace, the orientations in space as a solid takes them, each a grid
+// of its layers, one after another, a line of '-' between two.
+void printOrientations(std::ostream& out, std::int16_t only, bool inSpace = false);
 
 // The title of the SVG pages of `listed` tilings; stopped when Ctrl+C
 // stopped the search.

@@ -21,6 +21,7 @@
 #include "cli/shown.h"
 #include "cli/terminal.h"
 #include "core/catalog.h"
+#include "core/space_pieces.h"
 #include "core/tiling.h"
 
 namespace kavelo::cli {
@@ -107,6 +108,8 @@ int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> co
         if (pages > 1)
             lines.push_back("Page " + std::to_string(k) + " of " + std::to_string(pages) +
                             ": tilings " + std::to_string(from + 1) + " to " + std::to_string(to));
+        if (board.isSolid())
+            lines.push_back("Each solid's layers side by side, layer 0 at the left");
         if (fixedPieces != 0)
             lines.push_back(std::string(pages > 1 ? "" : "") +
                             "Hatched: the pieces fixed before the search");
@@ -161,12 +164,21 @@ Setup setUp(Options const& opts) {
     return s;
 }
 
+// --orientations takes the board of a solid only; throws UsageError.
+void checkOrientationsBoard(BoardShape const& board) {
+    if (!board.isSolid())
+        throw UsageError{"'--board': --orientations shows the orientations in space of a solid; "
+                         "a flat board takes no --board"};
+}
+
 } // namespace
 
 std::string usageProblem(int argc, const char* const* argv) {
     try {
         const Options opts = parseArgs(argc, argv);
         if (const auto board = namedBoard(opts.board)) {
+            if (opts.mode == Options::Mode::orientations && opts.boardGiven)
+                checkOrientationsBoard(*board);
             std::vector<Fix> fixes;
             for (std::string_view arg : opts.fixArgs)
                 fixes.push_back(parseFix(arg, fixes, *board));
@@ -187,6 +199,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         opts = parseArgs(argc, argv);
         if (!opts.help && !opts.version && opts.mode != Options::Mode::orientations)
             setup = setUp(opts);
+        if (opts.mode == Options::Mode::orientations && opts.boardGiven) {
+            setup = setUp(opts);
+            checkOrientationsBoard(setup.board);
+        }
     } catch (UsageError const& e) {
         // A board read from standard input that Ctrl+C cut short is no mistake.
         if (interrupted.load(std::memory_order_relaxed)) return finish(out, err, start);
@@ -202,7 +218,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         return finish(out, err, start);
     }
     if (opts.mode == Options::Mode::orientations) {
-        printOrientations(out, opts.orientationsOf);
+        printOrientations(out, opts.orientationsOf, setup.board.isSolid());
         return finish(out, err, start);
     }
 

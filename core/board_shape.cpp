@@ -11,9 +11,11 @@ int BoardShape::cellCount() const {
 }
 
 std::optional<BoardShape> namedBoard(std::string_view name) {
-    const auto rectangle = [](int rows, int columns) {
-        return BoardShape{columns, rows,
-                          std::vector<std::uint8_t>(static_cast<std::size_t>(rows * columns), 1)};
+    const auto rectangle = [](int rows, int columns, int layers = 1) {
+        return BoardShape{
+            columns, rows,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(layers * rows * columns), 1),
+            layers};
     };
     if (name == "6x10") return rectangle(6, 10);
     if (name == "5x12") return rectangle(5, 12);
@@ -26,6 +28,9 @@ std::optional<BoardShape> namedBoard(std::string_view name) {
                 b.cells[static_cast<std::size_t>(row * 8 + col)] = 0;
         return b;
     }
+    if (name == "2x3x10") return rectangle(3, 10, 2);
+    if (name == "2x5x6") return rectangle(5, 6, 2);
+    if (name == "3x4x5") return rectangle(4, 5, 3);
     return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 // A board of any shape for the command-line solver: a rectangle of columns
 // and rows, each cell either one to fill or outside the board. The window's
 // board is the 10 x 6 rectangle; the other classic boards have 60 cells too.
+// A solid is a board of more than one layer, each layer a rectangle of the
+// same columns and rows, its cells cubes; the pieces are then flat cubes.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +18,19 @@ constexpr int maxBoardSide = 64;
 struct BoardShape {
     int columns = 0;
     int rows = 0;
-    // rows * columns entries, row by row from the top: 1 = a cell to fill.
+    // layers * rows * columns entries, layer by layer from the first, each
+    // row by row from the top: 1 = a cell to fill.
     std::vector<std::uint8_t> cells;
+    int layers = 1;
 
-    bool has(int col, int row) const {
-        return col >= 0 && col < columns && row >= 0 && row < rows &&
-               cells[static_cast<std::size_t>(row * columns + col)] != 0;
+    bool has(int col, int row, int layer = 0) const {
+        return col >= 0 && col < columns && row >= 0 && row < rows && layer >= 0 &&
+               layer < layers && cells[indexOf(col, row, layer)] != 0;
     }
+    std::size_t indexOf(int col, int row, int layer = 0) const {
+        return static_cast<std::size_t>((layer * rows + row) * columns + col);
+    }
+    bool isSolid() const { return layers > 1; }
     // The number of cells to fill.
     int cellCount() const;
 };
@@ -30,10 +38,12 @@ struct BoardShape {
 // The classic boards by name, "RxC" being R rows by C columns: "6x10" (the
 // window's board: its column col = 1..10 and row 0..5 are column col - 1 and
 // row row here), "5x12", "4x15", "3x20", and "8x8", the square with the 2 x 2
-// hole in its centre. Nothing for any other name.
+// hole in its centre; and the three boxes, "LxRxC" being L layers of R rows
+// by C columns: "2x3x10", "2x5x6" and "3x4x5". Nothing for any other name.
 std::optional<BoardShape> namedBoard(std::string_view name);
 
-// The names namedBoard knows, the window's board first.
-inline constexpr std::string_view boardNames[] = {"6x10", "5x12", "4x15", "3x20", "8x8"};
+// The names namedBoard knows, the window's board first, the boxes last.
+inline constexpr std::string_view boardNames[] = {"6x10", "5x12",   "4x15",  "3x20",
+                                                  "8x8",  "2x3x10", "2x5x6", "3x4x5"};
 
 } // namespace kavelo

@@ -127,10 +127,12 @@ constexpr Step stepOf(int offset) {
 }
 
 // The five cells orientation orient covers with its anchor on (col, row),
-// the anchor first: columns and rows counted as the caller counts them.
+// the anchor first: columns and rows counted as the caller counts them. A
+// cell of a solid has a layer too (core/space_pieces); a flat board's are 0.
 struct CellAt {
     int col;
     int row;
+    int layer = 0;
 };
 constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row) {
     std::array<CellAt, 5> cells{CellAt{col, row}};

@@ -60,10 +60,6 @@ inline void setCells(int cell, int orient, std::int16_t value) {
     at[d] = value;
 }
 
-// The first orientation of a set that is not empty.
-inline int firstOf(OrientSet s) {
-    return std::countr_zero(s);
-}
 // The first empty cell; bits 60 to 63 are never set, so there always is one.
 inline int firstEmpty(Cells covered) {
     return std::countr_zero(~covered);

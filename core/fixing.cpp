@@ -11,7 +11,9 @@ Fit fixingFit(const BoardShape& shape, const std::vector<Placed>& lying, const P
     CellSet covered = 0;
     for (const Placed& q : lying)
         if (const int id = l.find(q); id >= 0) covered |= l.at(id).cells;
-    return fixingFit(l.table, covered, l.bitOf(put.col, put.row), put.orient);
+    const int anchor = l.bitOf(put.col, put.row, put.layer);
+    return std::visit([&](const auto& t) { return fixingFit(t, covered, anchor, put.orient); },
+                      l.table);
 }
 
 Fit fixingFit(const std::int16_t* cells, std::int16_t p, PieceOrient orient, std::int16_t anchor) {

@@ -23,19 +23,21 @@ enum class Fit : std::uint8_t {
     overlaps, // all five lie on the board, and a piece holds one of them
 };
 
-// Orientation o (1..63) anchored on cell anchor of a table (-1 for a cell
-// that has no number), the cells in covered taken. A wall counts before a
-// piece: a placement that is both off the board and over a piece is off it.
-constexpr Fit fixingFit(const PlacementTable& t, CellSet covered, int anchor, int o) {
-    if (anchor < 0 || anchor >= t.size) return Fit::offBoard;
+// Orientation o (1..63, or in space 1..186) anchored on cell anchor of a
+// table (-1 for a cell that has no number), the cells in covered taken. A
+// wall counts before a piece: a placement that is both off the board and over
+// a piece is off it, and so is one in an orientation the table does not have.
+template <class Orients>
+constexpr Fit fixingFit(const PlacementTableOf<Orients>& t, CellSet covered, int anchor, int o) {
+    if (anchor < 0 || anchor >= t.size || o < 1 || o > Orients::total) return Fit::offBoard;
     const CellSet c = t.at[static_cast<std::size_t>(anchor)][static_cast<std::size_t>(o)];
     if (c == 0) return Fit::offBoard;
     return (c & covered) != 0 ? Fit::overlaps : Fit::fits;
 }
 
-// Piece p of a board of any shape (at most 64 cells) in its orientation
-// put.orient (1..63) anchored on put.col, put.row, with the pieces lying
-// there already.
+// Piece p of a board of any shape (at most 64 cells), or of a solid, in its
+// orientation put.orient anchored on put.col, put.row, put.layer, with the
+// pieces lying there already.
 Fit fixingFit(const BoardShape& shape, const std::vector<Placed>& lying, const Placed& put);
 
 // On the window's board: piece p in its orientation orient (1..orientCount[p])

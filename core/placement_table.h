@@ -16,40 +16,137 @@
 #include <cstdint>
 
 #include "catalog.h"
+#include "space_pieces.h"
 
 namespace kavelo {
 
 // A set of cells of a table, bit b for the cell numbered b.
 using CellSet = std::uint64_t;
-// A set of orientations, bit o for orientation o (1..63).
+// A set of the catalogue's orientations, bit o for orientation o (1..63).
 using OrientSet = std::uint64_t;
 
 constexpr int maxTableCells = 64;
-constexpr OrientSet everyOrient = ~OrientSet{1}; // 1..63
+
+// A set of orientations in space, bit o for orientation o (1..186).
+struct SpaceOrientSet {
+    std::array<std::uint64_t, 3> w{};
+
+    constexpr SpaceOrientSet& operator&=(const SpaceOrientSet& o) {
+        for (std::size_t i = 0; i < w.size(); ++i)
+            w[i] &= o.w[i];
+        return *this;
+    }
+    constexpr SpaceOrientSet& operator|=(const SpaceOrientSet& o) {
+        for (std::size_t i = 0; i < w.size(); ++i)
+            w[i] |= o.w[i];
+        return *this;
+    }
+    friend constexpr SpaceOrientSet operator&(SpaceOrientSet a, const SpaceOrientSet& b) {
+        return a &= b;
+    }
+    friend constexpr SpaceOrientSet operator~(SpaceOrientSet a) {
+        for (std::uint64_t& x : a.w)
+            x = ~x;
+        return a;
+    }
+    friend constexpr bool operator==(const SpaceOrientSet&, const SpaceOrientSet&) = default;
+};
+
+// What the walks ask of a set of orientations, the same for both kinds.
+constexpr bool isEmpty(OrientSet s) {
+    return s == 0;
+}
+constexpr int firstOf(OrientSet s) {
+    return std::countr_zero(s);
+}
+constexpr void dropFirst(OrientSet& s) {
+    s &= s - 1;
+}
+constexpr void add(OrientSet& s, int o) {
+    s |= OrientSet{1} << o;
+}
+constexpr bool isEmpty(const SpaceOrientSet& s) {
+    return (s.w[0] | s.w[1] | s.w[2]) == 0;
+}
+constexpr int firstOf(const SpaceOrientSet& s) {
+    return s.w[0] != 0   ? std::countr_zero(s.w[0])
+           : s.w[1] != 0 ? 64 + std::countr_zero(s.w[1])
+                         : 128 + std::countr_zero(s.w[2]);
+}
+constexpr void dropFirst(SpaceOrientSet& s) {
+    for (std::uint64_t& x : s.w)
+        if (x != 0) {
+            x &= x - 1;
+            return;
+        }
+}
+constexpr void add(SpaceOrientSet& s, int o) {
+    s.w[static_cast<std::size_t>(o / 64)] |= std::uint64_t{1} << (o % 64);
+}
+
+// The two sets of orientations a board takes: the catalogue's, lying in the
+// plane, on a board of one layer; all those in space in a solid.
+struct FlatOrients {
+    using Set = OrientSet;
+    static constexpr int total = orientTotal;
+    static constexpr int pieceOf(int o) { return pieceOfOrient[o]; }
+};
+struct SpaceOrients {
+    using Set = SpaceOrientSet;
+    static constexpr int total = spaceOrientTotal;
+    static constexpr int pieceOf(int o) {
+        return spaceCatalogue.pieceOf[static_cast<std::size_t>(o)];
+    }
+};
 
 // The orientations of each piece, and of every piece but orientation o's own.
-inline constexpr auto orientsOfPiece = [] {
-    std::array<OrientSet, pieceCount + 1> t{};
-    for (int o = 1; o <= orientTotal; ++o)
-        t[static_cast<std::size_t>(pieceOfOrient[o])] |= OrientSet{1} << o;
+template <class Orients>
+inline constexpr auto orientsOfPieceIn = [] {
+    std::array<typename Orients::Set, pieceCount + 1> t{};
+    for (int o = 1; o <= Orients::total; ++o)
+        add(t[static_cast<std::size_t>(Orients::pieceOf(o))], o);
     return t;
 }();
-inline constexpr auto ofOtherPieces = [] {
-    std::array<OrientSet, orientTotal + 1> t{};
-    for (int o = 1; o <= orientTotal; ++o)
-        t[static_cast<std::size_t>(o)] =
-            everyOrient & ~orientsOfPiece[static_cast<std::size_t>(pieceOfOrient[o])];
+template <class Orients>
+inline constexpr auto ofOtherPiecesIn = [] {
+    std::array<typename Orients::Set, Orients::total + 1> t{};
+    for (int o = 1; o <= Orients::total; ++o)
+        for (int p = 1; p <= pieceCount; ++p)
+            if (p != Orients::pieceOf(o))
+                t[static_cast<std::size_t>(o)] |=
+                    orientsOfPieceIn<Orients>[static_cast<std::size_t>(p)];
     return t;
 }();
+// The orientations of the pieces in freePieces (bit p for piece p).
+template <class Orients> constexpr typename Orients::Set orientsOf(std::uint32_t freePieces) {
+    typename Orients::Set s{};
+    for (int p = 1; p <= pieceCount; ++p)
+        if ((freePieces >> p & 1) != 0) s |= orientsOfPieceIn<Orients>[static_cast<std::size_t>(p)];
+    return s;
+}
+// The pieces with an orientation in s.
+template <class Orients> constexpr std::uint32_t piecesOf(const typename Orients::Set& s) {
+    std::uint32_t found = 0;
+    for (int p = 1; p <= pieceCount; ++p)
+        if (!isEmpty(s & orientsOfPieceIn<Orients>[static_cast<std::size_t>(p)])) found |= 1u << p;
+    return found;
+}
 
-struct PlacementTable {
+inline constexpr auto& orientsOfPiece = orientsOfPieceIn<FlatOrients>;
+inline constexpr auto& ofOtherPieces = ofOtherPiecesIn<FlatOrients>;
+constexpr OrientSet everyOrient = ~OrientSet{1}; // 1..63
+
+template <class Orients> struct PlacementTableOf {
+    using Set = typename Orients::Set;
+    static constexpr std::size_t total = Orients::total;
+
     int size = 0;      // cells numbered, 0..size - 1 in scan order
     CellSet walls = 0; // numbered cells not to fill, and every bit from size up
     // The five cells of orientation o anchored on cell b, when all five are
     // cells to fill; 0 when one of them is a wall or has no number.
-    std::array<std::array<CellSet, orientTotal + 1>, maxTableCells> at{};
+    std::array<std::array<CellSet, total + 1>, maxTableCells> at{};
     // The orientations o with at[b][o] != 0.
-    std::array<OrientSet, maxTableCells> onBoard{};
+    std::array<Set, maxTableCells> onBoard{};
 
     // When every orientation covers the same cells relative to its anchor
     // wherever it lies (as on a box of cells numbered column by column): its
@@ -57,8 +154,8 @@ struct PlacementTable {
     // the orientations none of whose cells is set there. bytes is how many
     // bytes after an anchor a piece reaches, or 0 when the cells do not shift.
     int bytes = 0;
-    std::array<CellSet, orientTotal + 1> shape{};
-    std::array<std::array<OrientSet, 256>, 8> clearOf{};
+    std::array<CellSet, total + 1> shape{};
+    std::array<std::array<Set, 256>, 8> clearOf{};
 
     // What fits: orientation o anchored on cell b covers five cells to fill,
     // none of them in covered.
@@ -70,37 +167,42 @@ struct PlacementTable {
     // Every orientation that fits with its anchor on cell b, an empty cell
     // to fill: the same answer as fits for each, from Bytes + 1 look-ups
     // (Bytes == bytes, not 0).
-    template <int Bytes> OrientSet fitting(int b, CellSet covered) const {
+    template <int Bytes> Set fitting(int b, CellSet covered) const {
         const CellSet after = covered >> b >> 1;
-        OrientSet r = onBoard[static_cast<std::size_t>(b)];
+        Set r = onBoard[static_cast<std::size_t>(b)];
         for (int k = 0; k < Bytes; ++k)
             r &= clearOf[static_cast<std::size_t>(k)][after >> (8 * k) & 255];
         return r;
     }
     // The same on any table, one orientation at a time.
-    OrientSet fittingByCells(int b, CellSet covered) const {
-        OrientSet r = 0;
-        for (OrientSet s = onBoard[static_cast<std::size_t>(b)]; s != 0; s &= s - 1)
-            if ((at[static_cast<std::size_t>(b)][static_cast<std::size_t>(std::countr_zero(s))] &
-                 covered) == 0)
-                r |= s & -s;
+    Set fittingByCells(int b, CellSet covered) const {
+        Set r{};
+        for (Set s = onBoard[static_cast<std::size_t>(b)]; !isEmpty(s); dropFirst(s))
+            if ((at[static_cast<std::size_t>(b)][static_cast<std::size_t>(firstOf(s))] & covered) ==
+                0)
+                add(r, firstOf(s));
         return r;
     }
 };
 
+// The table of a board of one layer, and of a solid.
+using PlacementTable = PlacementTableOf<FlatOrients>;
+using SpaceTable = PlacementTableOf<SpaceOrients>;
+
 // The table of size cells, those in toFill the cells to fill, where
 // cellsAt(b, o) gives the numbers of the five cells (the anchor first) of
 // orientation o anchored on cell b, -1 for a cell that has none.
-template <class CellsAt>
-constexpr PlacementTable makePlacementTable(int size, CellSet toFill, CellsAt cellsAt) {
-    PlacementTable t{};
+template <class Orients = FlatOrients, class CellsAt>
+constexpr PlacementTableOf<Orients> makePlacementTable(int size, CellSet toFill, CellsAt cellsAt) {
+    using Set = typename Orients::Set;
+    PlacementTableOf<Orients> t{};
     t.size = size;
     const CellSet numbered = size >= maxTableCells ? ~CellSet{0} : (CellSet{1} << size) - 1;
     t.walls = ~(toFill & numbered);
     bool shifts = true;
     int reach = 0;
     for (int b = 0; b < size; ++b)
-        for (int o = 1; o <= orientTotal; ++o) {
+        for (int o = 1; o <= Orients::total; ++o) {
             CellSet m = 0;
             for (const int c : cellsAt(b, o)) {
                 if (c < 0 || (t.walls >> c & 1) != 0) {
@@ -111,7 +213,7 @@ constexpr PlacementTable makePlacementTable(int size, CellSet toFill, CellsAt ce
             }
             if (m == 0) continue;
             t.at[static_cast<std::size_t>(b)][static_cast<std::size_t>(o)] = m;
-            t.onBoard[static_cast<std::size_t>(b)] |= OrientSet{1} << o;
+            add(t.onBoard[static_cast<std::size_t>(b)], o);
             // Every cell comes after the anchor in scan order.
             CellSet& shape = t.shape[static_cast<std::size_t>(o)];
             if (shape == 0) shape = m >> b;
@@ -125,13 +227,13 @@ constexpr PlacementTable makePlacementTable(int size, CellSet toFill, CellsAt ce
     t.bytes = (reach + 7) / 8;
     for (int k = 0; k < t.bytes; ++k) {
         // Each table from the orientations clear of each single bit.
-        std::array<OrientSet, 8> clearOfBit{};
-        for (int o = 1; o <= orientTotal; ++o)
+        std::array<Set, 8> clearOfBit{};
+        for (int o = 1; o <= Orients::total; ++o)
             for (int i = 0; i < 8; ++i)
                 if ((t.shape[static_cast<std::size_t>(o)] >> (1 + 8 * k + i) & 1) == 0)
-                    clearOfBit[static_cast<std::size_t>(i)] |= OrientSet{1} << o;
+                    add(clearOfBit[static_cast<std::size_t>(i)], o);
         auto& table = t.clearOf[static_cast<std::size_t>(k)];
-        table[0] = ~OrientSet{0};
+        table[0] = ~Set{};
         for (std::size_t byte = 1; byte < 256; ++byte)
             table[byte] = table[byte & (byte - 1)] &
                           clearOfBit[static_cast<std::size_t>(std::countr_zero(byte))];

@@ -3,6 +3,7 @@
 
 #include "search.h"
 #include "tiling_harvest.h"
+#include "tiling_turned.h"
 
 namespace kavelo {
 namespace {
@@ -16,7 +17,7 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
     TilingResult r;
     const Layout& l = p.layout;
     bool stoppedByEmit = false;
-    auto sink = [&](const Slots& s, CellSet, OrientSet, int) {
+    auto sink = [&](const Slots& s, CellSet, std::uint32_t, int) {
         if (q.distinct && !firstOfClass(l, s, p.free)) return true;
         shared.found.fetch_add(1, std::memory_order_relaxed);
         ++r.count;
@@ -35,7 +36,7 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
         };
     Slots slots{};
     Poller poller(shared, onPoll);
-    walkFrom(l, poller, sink, slots, startCells(p), startOrients(p), 0);
+    walkFrom(l, poller, sink, slots, startCells(p), startPieces(p), 0);
     if (stoppedByEmit)
         r.end = TilingEnd::stopped;
     else if (shared.stop.load())
@@ -62,7 +63,7 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
         return searchInOrder(p, query, emit, shared);
     if (!emit) {
         TilingResult r;
-        r.count = harvest(p, query, shared, false).count;
+        r.count = harvestQuickest(p, query, shared, false).count;
         if (shared.stop.load()) r.end = TilingEnd::interrupted;
         if (query.limit != 0 && r.count >= query.limit) r = {query.limit, TilingEnd::complete};
         return r;
@@ -78,7 +79,7 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
         if (budget != 0) return r;
         resumed = r.count != 0;
     }
-    const Harvest h = harvest(p, query, shared, true);
+    const Harvest h = harvestQuickest(p, query, shared, true);
     if (shared.stop.load()) return {r.count, TilingEnd::interrupted};
     for (const Record& rec : h.records) {
         if (resumed && !(last < rec.key)) continue;

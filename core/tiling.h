@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tilings of a board of any shape by the twelve pieces, found with the
 // discipline of the window's search: the first empty cell in scan order
-// (down each column, then on to the next), the 63 orientations tried in
-// catalogue order at each.
+// (down each column, then on to the next; in a solid, layer after layer), the
+// 63 orientations tried in catalogue order at each (in a solid the 186 in
+// space, core/space_pieces, the catalogue's first).
 //
 // The search's order of tilings is the order of their sequences of
 // orientation numbers read slot by slot, compared number by number (at each
@@ -19,17 +20,21 @@
 
 #include "board_shape.h"
 #include "catalog.h"
+#include "space_pieces.h"
 
 namespace kavelo {
 
-// One piece on the board: its global orientation (1..63) and its anchor, the
-// topmost cell of its leftmost column, as a 0-based column and row of the
-// board shape.
+// One piece on the board: its global orientation (1..63 on a board of one
+// layer; in a solid, 1..186, its orientation in space, core/space_pieces) and
+// its anchor, its first cell in scan order (the topmost cell of its leftmost
+// column, in its first layer), as a 0-based column, row and layer of the board
+// shape.
 struct Placed {
     std::int16_t piece = 0;
     std::int16_t orient = 0;
     std::int16_t col = 0;
     std::int16_t row = 0;
+    std::int16_t layer = 0;
     friend bool operator==(const Placed&, const Placed&) = default;
 };
 
@@ -41,7 +46,7 @@ using Tiling = std::array<Placed, pieceCount>;
 
 // The five cells a placed piece covers, the anchor first.
 constexpr std::array<CellAt, 5> cellsOf(const Placed& p) {
-    return cellsOf(p.orient, p.col, p.row);
+    return cellsOf(p.orient, p.col, p.row, p.layer);
 }
 
 enum class TilingEnd : std::uint8_t {

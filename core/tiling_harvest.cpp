@@ -32,7 +32,7 @@ std::vector<Orbit> xOrbits(const Problem& p) {
             continue;
         Orbit o;
         o.x = static_cast<int>(id);
-        for (std::size_t g = 0; g < l.symmetries.size(); ++g) {
+        for (std::size_t g = 0; g < l.symmetryCount(); ++g) {
             const auto image = static_cast<std::size_t>(l.imageOf[g][id]);
             if (image == id && g != 0) o.keeps.push_back(g);
             if (!seen[image]) o.onto.push_back(g);
@@ -50,7 +50,7 @@ std::vector<Orbit> startsOf(const Problem& p) {
     Orbit whole;
     whole.x = -1;
     whole.onto = {0};
-    for (std::size_t g = 1; g < p.layout.symmetries.size(); ++g)
+    for (std::size_t g = 1; g < p.layout.symmetryCount(); ++g)
         whole.keeps.push_back(g);
     return {whole};
 }
@@ -59,7 +59,7 @@ std::vector<Orbit> startsOf(const Problem& p) {
 // first few placements.
 struct Job {
     CellSet covered;
-    OrientSet free;
+    std::uint32_t pieces; // not in use
     int depth;
     Slots slots;
     const Orbit* orbit;
@@ -74,18 +74,18 @@ std::vector<Job> jobsOf(const Problem& p, const std::vector<Orbit>& orbits, int 
     const std::function<bool()> noPoll;
     Poller poller(none, noPoll);
     for (const Orbit& o : orbits) {
-        auto sink = [&](const Slots& s, CellSet covered, OrientSet free, int depth) {
-            jobs.push_back({covered, free, depth, s, &o});
+        auto sink = [&](const Slots& s, CellSet covered, std::uint32_t freePieces, int depth) {
+            jobs.push_back({covered, freePieces, depth, s, &o});
             return true;
         };
         CellSet covered = startCells(p);
-        OrientSet free = startOrients(p);
+        std::uint32_t freePieces = startPieces(p);
         if (o.x >= 0) {
             covered |= l.at(o.x).cells;
-            free &= ~orientsOfPiece[1];
+            freePieces &= ~(1u << 1);
         }
         Slots slots{};
-        walkFrom(l, poller, sink, slots, covered, free, 0, levels);
+        walkFrom(l, poller, sink, slots, covered, freePieces, 0, levels);
     }
     return jobs;
 }
@@ -93,7 +93,7 @@ std::vector<Job> jobsOf(const Problem& p, const std::vector<Orbit>& orbits, int 
 } // namespace
 
 bool xKept(const Problem& p) {
-    return p.layout.symmetries.size() > 1 && (p.fixedPieces & 2u) == 0;
+    return p.layout.symmetryCount() > 1 && (p.fixedPieces & 2u) == 0;
 }
 
 std::size_t threadsFor(const TilingQuery& q) {
@@ -125,7 +125,7 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
     work = [&](std::size_t me) {
         Harvest& mine = parts[me];
         const Orbit* orbit = nullptr;
-        auto sink = [&](const Slots& found, CellSet, OrientSet, int) {
+        auto sink = [&](const Slots& found, CellSet, std::uint32_t, int) {
             Slots s = found;
             if (orbit->x >= 0) {
                 s[static_cast<std::size_t>(n - 1)] = static_cast<std::uint16_t>(orbit->x);
@@ -139,7 +139,7 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
                 shared.found.fetch_add(1, std::memory_order_relaxed);
                 if (!collect) return true;
                 Record first{own, s};
-                for (std::size_t g = 1; g < l.symmetries.size(); ++g) {
+                for (std::size_t g = 1; g < l.symmetryCount(); ++g) {
                     const Slots image = imageSlots(l, g, s, n);
                     const Key k = keyOf(l, image, n);
                     if (k < first.key) first = {k, image};
@@ -175,7 +175,7 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
             }
             orbit = jobs[j].orbit;
             Slots slots = jobs[j].slots;
-            if (!walkFrom(l, poller, sink, slots, jobs[j].covered, jobs[j].free, jobs[j].depth))
+            if (!walkFrom(l, poller, sink, slots, jobs[j].covered, jobs[j].pieces, jobs[j].depth))
                 break;
         }
     };

@@ -5,79 +5,91 @@
 #include <bit>
 #include <vector>
 
+#include "solid.h"
+#include "symmetry.h"
+
 namespace kavelo {
 
 constexpr int tilingCells = pieceCount * 5;
 
 int Layout::find(const Placed& p) const {
-    const int a = bitOf(p.col, p.row);
-    if (a < 0 || p.orient < 1 || p.orient > orientTotal) return -1;
-    return idAt[static_cast<std::size_t>(a * 64 + p.orient)];
+    const int a = bitOf(p.col, p.row, p.layer);
+    const int total = shape.isSolid() ? spaceOrientTotal : orientTotal;
+    if (a < 0 || p.orient < 1 || p.orient > total) return -1;
+    return idAt[idIndex(a, p.orient)];
 }
 
-Layout layoutOf(const BoardShape& shape) {
+namespace {
+
+using Cube = std::array<int, 3>; // column, row, layer
+
+template <class Orients> Layout layoutIn(const BoardShape& shape) {
     Layout l;
     l.shape = shape;
     l.bitAt.assign(shape.cells.size(), -1);
-    const Box box = boxOf(shape);
-    l.boxed = box.width * box.height <= maxTableCells;
+    const CubeBox box = cubeBoxOf(shape);
+    const auto& [first, size] = box;
+    l.boxed = size[0] * size[1] * size[2] <= maxTableCells;
     // The coordinates of each number.
-    std::vector<CellAt> cellOf;
-    if (l.boxed) {
-        l.columnHeight = box.height;
-        for (int col = box.left; col < box.left + box.width; ++col)
-            for (int row = box.top; row < box.top + box.height; ++row) {
-                const int b = static_cast<int>(cellOf.size());
-                if (row == box.top) l.topRow |= CellSet{1} << b;
-                if (row == box.top + box.height - 1) l.bottomRow |= CellSet{1} << b;
-                if (shape.has(col, row))
-                    l.bitAt[static_cast<std::size_t>(row * shape.columns + col)] = b;
-                cellOf.push_back({col, row});
-            }
-    } else {
-        for (int col = 0; col < shape.columns; ++col)
-            for (int row = 0; row < shape.rows; ++row)
-                if (shape.has(col, row)) {
-                    l.bitAt[static_cast<std::size_t>(row * shape.columns + col)] =
-                        static_cast<int>(cellOf.size());
-                    cellOf.push_back({col, row});
+    std::vector<Cube> cubeOf;
+    for (int layer = first[2]; layer < first[2] + size[2]; ++layer)
+        for (int col = first[0]; col < first[0] + size[0]; ++col)
+            for (int row = first[1]; row < first[1] + size[1]; ++row) {
+                const bool has = shape.has(col, row, layer);
+                if (!has && !l.boxed) continue;
+                const int b = static_cast<int>(cubeOf.size());
+                if (b >= maxTableCells) return l;
+                if (l.boxed) {
+                    const CellSet bit = CellSet{1} << b;
+                    if (row == first[1]) l.topRow |= bit;
+                    if (row == first[1] + size[1] - 1) l.bottomRow |= bit;
+                    if (col == first[0]) l.firstColumn |= bit;
+                    if (col == first[0] + size[0] - 1) l.lastColumn |= bit;
                 }
+                if (has) l.bitAt[shape.indexOf(col, row, layer)] = b;
+                cubeOf.push_back({col, row, layer});
+            }
+    if (l.boxed) {
+        l.columnHeight = size[1];
+        l.layerSize = shape.isSolid() ? size[0] * size[1] : 0;
     }
-    const int size = static_cast<int>(cellOf.size());
-    if (size > maxTableCells) return l;
+    const int cells = static_cast<int>(cubeOf.size());
     CellSet toFill = 0;
-    for (int b = 0; b < size; ++b)
-        if (l.bitOf(cellOf[static_cast<std::size_t>(b)].col,
-                    cellOf[static_cast<std::size_t>(b)].row) >= 0)
-            toFill |= CellSet{1} << b;
-    l.table = makePlacementTable(size, toFill, [&](int b, int o) {
-        const CellAt a = cellOf[static_cast<std::size_t>(b)];
+    for (int b = 0; b < cells; ++b) {
+        const Cube& c = cubeOf[static_cast<std::size_t>(b)];
+        if (shape.has(c[0], c[1], c[2])) toFill |= CellSet{1} << b;
+    }
+    const auto table = makePlacementTable<Orients>(cells, toFill, [&](int b, int o) {
+        const Cube& a = cubeOf[static_cast<std::size_t>(b)];
         std::array<int, 5> at{};
         std::size_t j = 0;
-        for (const CellAt c : cellsOf(o, a.col, a.row))
-            at[j++] = l.bitOf(c.col, c.row);
+        for (const CellAt c : cellsOf(o, a[0], a[1], a[2]))
+            at[j++] = l.bitOf(c.col, c.row, c.layer);
         return at;
     });
-    l.idAt.assign(64 * 64, -1);
-    for (int b = 0; b < size; ++b) {
+    l.idAt.assign(Layout::idIndex<Orients>(maxTableCells, 0), -1);
+    for (int b = 0; b < cells; ++b) {
         l.firstAt[static_cast<std::size_t>(b)] = static_cast<int>(l.placements.size());
-        const CellAt a = cellOf[static_cast<std::size_t>(b)];
-        for (OrientSet s = l.table.onBoard[static_cast<std::size_t>(b)]; s != 0; s &= s - 1) {
-            const int o = std::countr_zero(s);
-            l.idAt[static_cast<std::size_t>(b * 64 + o)] =
-                static_cast<std::int16_t>(l.placements.size());
-            const Placed is{pieceOfOrient[o], static_cast<std::int16_t>(o),
-                            static_cast<std::int16_t>(a.col), static_cast<std::int16_t>(a.row)};
+        const Cube& a = cubeOf[static_cast<std::size_t>(b)];
+        for (auto s = table.onBoard[static_cast<std::size_t>(b)]; !isEmpty(s); dropFirst(s)) {
+            const int o = firstOf(s);
+            l.idAt[Layout::idIndex<Orients>(b, o)] = static_cast<std::int16_t>(l.placements.size());
+            const Placed is{static_cast<std::int16_t>(Orients::pieceOf(o)),
+                            static_cast<std::int16_t>(o), static_cast<std::int16_t>(a[0]),
+                            static_cast<std::int16_t>(a[1]), static_cast<std::int16_t>(a[2])};
             l.placements.push_back(
-                {is, l.table.at[static_cast<std::size_t>(b)][static_cast<std::size_t>(o)], b});
+                {is, table.at[static_cast<std::size_t>(b)][static_cast<std::size_t>(o)], b});
         }
     }
-    for (int b = size; b <= 64; ++b)
+    for (int b = cells; b <= 64; ++b)
         l.firstAt[static_cast<std::size_t>(b)] = static_cast<int>(l.placements.size());
+    l.table = table;
     return l;
 }
 
-std::vector<int> placementImages(const Layout& l, Symmetry s) {
+// On a board of one layer: each placement's image, from what s makes of its
+// orientation.
+std::vector<int> imagesInPlane(const Layout& l, Symmetry s) {
     const Box box = boxOf(l.shape);
     std::array<std::pair<int, int>, orientTotal + 1> images{};
     for (int o = 1; o <= orientTotal; ++o)
@@ -86,66 +98,111 @@ std::vector<int> placementImages(const Layout& l, Symmetry s) {
     for (std::size_t id = 0; id < l.placements.size(); ++id) {
         const Placement& pl = l.placements[id];
         const auto [orient, j] = images[static_cast<std::size_t>(pl.orient)];
-        CellAt c = cellsOf(pl.orient, pl.col, pl.row)[static_cast<std::size_t>(j)];
+        CellAt c = cellsOf(pl)[static_cast<std::size_t>(j)];
         mapCell(s, box, c.col, c.row);
         const int a = l.bitOf(c.col, c.row);
-        if (a >= 0) out[id] = l.idAt[static_cast<std::size_t>(a * 64 + orient)];
+        if (a >= 0) out[id] = l.idAt[l.idIndex(a, orient)];
     }
     return out;
 }
 
-namespace {
+// In a solid: each placement's image, the same piece on the image cubes.
+std::vector<int> imagesInSpace(const Layout& l, const SpaceIsometry& s) {
+    const CubeBox box = cubeBoxOf(l.shape);
+    std::vector<int> out(l.placements.size(), -1);
+    for (std::size_t id = 0; id < l.placements.size(); ++id) {
+        const Placement& pl = l.placements[id];
+        CellSet image = 0;
+        bool onBoard = true;
+        for (const CellAt c : cellsOf(pl)) {
+            const auto [col, row, layer] = mapCube(s, box, {c.col, c.row, c.layer});
+            const int b = l.bitOf(col, row, layer);
+            onBoard = onBoard && b >= 0;
+            if (b >= 0) image |= CellSet{1} << b;
+        }
+        if (onBoard) out[id] = placementOn(l, pl.piece, image);
+    }
+    return out;
+}
 
-// Whether each area of the board's cells not in covered (cells joined side
-// to side) has a multiple of five cells.
+// Whether each area of the board's cells not in covered (cells joined face
+// to face) has a multiple of five cells.
 bool areasOfFives(const Layout& l, CellSet covered) {
     const BoardShape& b = l.shape;
-    const auto empty = [&](int col, int row) {
-        const int n = l.bitOf(col, row);
+    const auto empty = [&](const Cube& c) {
+        const int n = l.bitOf(c[0], c[1], c[2]);
         return n >= 0 && (covered >> n & 1) == 0;
     };
     std::vector<bool> seen(b.cells.size(), false);
-    std::vector<CellAt> todo;
-    for (int row = 0; row < b.rows; ++row)
-        for (int col = 0; col < b.columns; ++col) {
-            if (!empty(col, row) || seen[static_cast<std::size_t>(row * b.columns + col)]) continue;
-            int size = 0;
-            seen[static_cast<std::size_t>(row * b.columns + col)] = true;
-            todo.push_back({col, row});
-            while (!todo.empty()) {
-                const CellAt c = todo.back();
-                todo.pop_back();
-                ++size;
-                for (const CellAt n : {CellAt{c.col + 1, c.row}, CellAt{c.col - 1, c.row},
-                                       CellAt{c.col, c.row + 1}, CellAt{c.col, c.row - 1}}) {
-                    if (!empty(n.col, n.row) ||
-                        seen[static_cast<std::size_t>(n.row * b.columns + n.col)])
-                        continue;
-                    seen[static_cast<std::size_t>(n.row * b.columns + n.col)] = true;
-                    todo.push_back(n);
+    const auto visit = [&](const Cube& c) {
+        if (!empty(c) || seen[b.indexOf(c[0], c[1], c[2])]) return false;
+        seen[b.indexOf(c[0], c[1], c[2])] = true;
+        return true;
+    };
+    std::vector<Cube> todo;
+    for (int layer = 0; layer < b.layers; ++layer)
+        for (int row = 0; row < b.rows; ++row)
+            for (int col = 0; col < b.columns; ++col) {
+                if (!visit({col, row, layer})) continue;
+                int size = 0;
+                todo.push_back({col, row, layer});
+                while (!todo.empty()) {
+                    const Cube c = todo.back();
+                    todo.pop_back();
+                    ++size;
+                    for (std::size_t axis = 0; axis < 3; ++axis)
+                        for (const int d : {-1, 1}) {
+                            Cube n = c;
+                            n[axis] += d;
+                            if (visit(n)) todo.push_back(n);
+                        }
                 }
+                if (size % 5 != 0) return false;
             }
-            if (size % 5 != 0) return false;
-        }
     return true;
 }
 
 } // namespace
 
+int placementOn(const Layout& l, int piece, CellSet cells) {
+    const int a = std::countr_zero(cells);
+    if (a >= maxTableCells) return -1;
+    for (int id = l.firstAt[static_cast<std::size_t>(a)];
+         id < l.firstAt[static_cast<std::size_t>(a + 1)]; ++id)
+        if (l.at(id).cells == cells && l.at(id).piece == piece) return id;
+    return -1;
+}
+
+Layout layoutOf(const BoardShape& shape) {
+    return shape.isSolid() ? layoutIn<SpaceOrients>(shape) : layoutIn<FlatOrients>(shape);
+}
+
+std::vector<std::vector<int>> boardImages(const Layout& l) {
+    std::vector<std::vector<int>> out;
+    if (l.shape.isSolid())
+        for (const SpaceIsometry& s : solidSymmetries(l.shape))
+            out.push_back(imagesInSpace(l, s));
+    else
+        for (const Symmetry s : boardSymmetries(l.shape))
+            out.push_back(imagesInPlane(l, s));
+    return out;
+}
+
 Problem problemOf(const TilingQuery& q) {
     Problem p;
-    if (q.board.columns < 0 || q.board.rows < 0 || q.board.columns > maxBoardSide ||
-        q.board.rows > maxBoardSide ||
-        q.board.cells.size() != static_cast<std::size_t>(q.board.columns * q.board.rows) ||
-        q.board.cellCount() != tilingCells)
+    const BoardShape& b = q.board;
+    if (b.columns < 0 || b.rows < 0 || b.layers < 1 || b.columns > maxBoardSide ||
+        b.rows > maxBoardSide || b.layers > maxBoardSide ||
+        b.cells.size() != static_cast<std::size_t>(b.columns * b.rows * b.layers) ||
+        b.cellCount() != tilingCells)
         return p;
     p.layout = layoutOf(q.board);
     std::vector<Placed> fixed = q.fixed;
     std::sort(fixed.begin(), fixed.end(),
-              [](const Placed& a, const Placed& b) { return a.piece < b.piece; });
+              [](const Placed& x, const Placed& y) { return x.piece < y.piece; });
     for (const Placed& f : fixed) {
         const int id = p.layout.find(f);
-        if (id < 0 || f.piece != pieceOfOrient[f.orient] || (p.fixedPieces >> f.piece & 1) != 0 ||
+        if (id < 0 || f.piece != p.layout.at(id).piece || (p.fixedPieces >> f.piece & 1) != 0 ||
             (p.layout.at(id).cells & p.fixedCells) != 0)
             return p;
         p.fixedIds.push_back(id);
@@ -156,36 +213,30 @@ Problem problemOf(const TilingQuery& q) {
     // An empty area whose size is not a multiple of five: no tiling, at once.
     if (!areasOfFives(p.layout, p.fixedCells)) return p;
     // The query's symmetries: those of the board keeping each fixed piece.
-    for (Symmetry s : boardSymmetries(q.board)) {
-        std::vector<int> images = placementImages(p.layout, s);
+    for (std::vector<int>& images : boardImages(p.layout)) {
         bool keeps = true;
         for (int id : p.fixedIds)
             keeps = keeps && images[static_cast<std::size_t>(id)] == id;
-        if (!keeps) continue;
-        p.layout.symmetries.push_back(s);
-        p.layout.imageOf.push_back(std::move(images));
+        if (keeps) p.layout.imageOf.push_back(std::move(images));
     }
     p.solvable = true;
     return p;
 }
 
 CellSet startCells(const Problem& p) {
-    return p.layout.table.walls | p.fixedCells;
+    return p.layout.walls() | p.fixedCells;
 }
 
-OrientSet startOrients(const Problem& p) {
-    OrientSet free = everyOrient;
-    for (int piece = 1; piece <= pieceCount; ++piece)
-        if ((p.fixedPieces >> piece & 1) != 0)
-            free &= ~orientsOfPiece[static_cast<std::size_t>(piece)];
-    return free;
+std::uint32_t startPieces(const Problem& p) {
+    constexpr std::uint32_t all = (1u << (pieceCount + 1)) - 2;
+    return all & ~p.fixedPieces;
 }
 
 Key keyOf(const Layout& l, const Slots& s, int n) {
     Key k;
     for (int i = 0; i < n; ++i) {
-        auto& part = i < 10 ? k.high : k.low;
-        part = part << 6 | static_cast<std::uint64_t>(l.at(s[static_cast<std::size_t>(i)]).orient);
+        auto& part = i < 8 ? k.high : k.low;
+        part = part << 8 | static_cast<std::uint64_t>(l.at(s[static_cast<std::size_t>(i)]).orient);
     }
     return k;
 }
@@ -215,7 +266,7 @@ Slots imageSlots(const Layout& l, std::size_t g, const Slots& s, int n) {
 
 bool firstOfClass(const Layout& l, const Slots& s, int n) {
     const Key own = keyOf(l, s, n);
-    for (std::size_t g = 1; g < l.symmetries.size(); ++g)
+    for (std::size_t g = 1; g < l.symmetryCount(); ++g)
         if (keyOf(l, imageSlots(l, g, s, n), n) < own) return false;
     return true;
 }

@@ -6,10 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "placement_table.h"
-#include "symmetry.h"
 #include "tiling.h"
 
 namespace kavelo {
@@ -21,39 +21,61 @@ struct Placement : Placed {
 };
 
 // A board numbered in a placement table. When the bounding box of its cells
-// has at most 64 cells, the box is numbered column by column, its cells off
-// the board being walls, so that orientations shift (the table's fast fit
-// test) and the neighbours of a cell are a shift away. Otherwise only the
-// board's cells are numbered, in the same order.
+// has at most 64 cells, the box is numbered in scan order (layer by layer,
+// each column by column), its cells off the board being walls, so that
+// orientations shift (the table's fast fit test) and the neighbours of a
+// cell are a shift away. Otherwise only the board's cells are numbered, in
+// the same order. A board of one layer takes the catalogue's orientations,
+// a solid every orientation in space.
 struct Layout {
     BoardShape shape;
-    bool boxed = false;     // numbered as a box
-    int columnHeight = 0;   // boxed: the numbers from a cell to the one on its right
-    CellSet topRow = 0;     // boxed: the box's cells in its top row
-    CellSet bottomRow = 0;  // and in its bottom row
-    std::vector<int> bitAt; // by row * columns + col: the cell's number, -1 off the board
-    PlacementTable table;
-    std::vector<Placement> placements;     // by anchor, then orientation
-    std::array<int, 65> firstAt{};         // those anchored on b: [firstAt[b], firstAt[b + 1])
-    std::vector<std::int16_t> idAt;        // [anchor * 64 + orientation]: the placement, or -1
-    std::vector<Symmetry> symmetries;      // the query's
-    std::vector<std::vector<int>> imageOf; // [symmetry index][placement]: the image placement
+    bool boxed = false;      // numbered as a box
+    int columnHeight = 0;    // boxed: the numbers from a cell to the one on its right
+    int layerSize = 0;       // boxed solid: from a cell to the one behind it; 0 on one layer
+    CellSet topRow = 0;      // boxed: the box's cells in its top row
+    CellSet bottomRow = 0;   // and in its bottom row
+    CellSet firstColumn = 0; // boxed solid: in the first column of a layer
+    CellSet lastColumn = 0;  // and in its last column
+    std::vector<int> bitAt;  // by the shape's indexOf: the cell's number, -1 off the board
+    std::variant<PlacementTable, SpaceTable> table;
+    std::vector<Placement> placements; // by anchor, then orientation
+    std::array<int, 65> firstAt{};     // those anchored on b: [firstAt[b], firstAt[b + 1])
+    std::vector<std::int16_t> idAt;    // [idIndex(anchor, orientation)]: the placement, or -1
+    // [symmetry][placement]: the image placement under each of the query's
+    // symmetries, identity first.
+    std::vector<std::vector<int>> imageOf;
 
-    int bitOf(int col, int row) const {
-        return shape.has(col, row) ? bitAt[static_cast<std::size_t>(row * shape.columns + col)]
-                                   : -1;
+    // Where idAt keeps the placement of orientation o anchored on cell b: a
+    // row of 64 a cell on a board of one layer, of 256 in a solid.
+    template <class Orients> static constexpr std::size_t idIndex(int b, int o) {
+        constexpr int shift = Orients::total < 64 ? 6 : 8;
+        return static_cast<std::size_t>(b << shift | o);
+    }
+    std::size_t idIndex(int b, int o) const {
+        return shape.isSolid() ? idIndex<SpaceOrients>(b, o) : idIndex<FlatOrients>(b, o);
+    }
+    int bitOf(int col, int row, int layer = 0) const {
+        return shape.has(col, row, layer) ? bitAt[shape.indexOf(col, row, layer)] : -1;
     }
     // The placement of a placed piece, or -1 when it does not lie on the board.
     int find(const Placed& p) const;
     const Placement& at(int id) const { return placements[static_cast<std::size_t>(id)]; }
+    std::size_t symmetryCount() const { return imageOf.size(); }
+    // The numbered cells not to fill, and every bit past the last number.
+    CellSet walls() const {
+        return std::visit([](const auto& t) { return t.walls; }, table);
+    }
 };
 
 // The layout of a board of at most 64 cells; without symmetries yet.
 Layout layoutOf(const BoardShape& shape);
 
-// The image placement of every placement under s, -1 where there is none
-// (only when s is not a symmetry of the board).
-std::vector<int> placementImages(const Layout& l, Symmetry s);
+// The placement of a piece on the given cells, or -1.
+int placementOn(const Layout& l, int piece, CellSet cells);
+
+// The image placement of every placement under each turn or reflection that
+// maps the board onto itself, identity first; -1 where there is none.
+std::vector<std::vector<int>> boardImages(const Layout& l);
 
 // A query made ready to search: its layout with the query's symmetries, and
 // its fixed pieces as placements, in piece order.
@@ -70,20 +92,21 @@ Problem problemOf(const TilingQuery& q);
 
 // The cells covered before the first free piece: the walls and the fixed pieces.
 CellSet startCells(const Problem& p);
-// The orientations of the pieces not fixed.
-OrientSet startOrients(const Problem& p);
+// The pieces not fixed, bit p for piece p.
+std::uint32_t startPieces(const Problem& p);
 
 // The placements of the pieces that are not fixed, in slot order.
 using Slots = std::array<std::uint16_t, pieceCount>;
 
 // A tiling's place in the search's order: the orientations of its slots,
-// six bits each, the first slot highest. The fixed pieces, the same in every
+// eight bits each, the first slot highest. The fixed pieces, the same in every
 // tiling of a query, are left out.
 struct Key {
-    std::uint64_t high = 0; // slots 1..10
-    std::uint64_t low = 0;  // slots 11..12
+    std::uint64_t high = 0; // slots 1..8
+    std::uint64_t low = 0;  // slots 9..12
     friend auto operator<=>(const Key&, const Key&) = default;
 };
+static_assert(spaceOrientTotal < 256);
 
 Key keyOf(const Layout& l, const Slots& s, int n);
 // Puts n placements in slot order: by anchor.

@@ -8,7 +8,13 @@ TEXT is the text output of the same run, PNG the SVG rendered PNG_WIDTH
 pixels wide. The JSON must parse and agree with the text grids; the SVG must
 parse as XML, draw one board a tiling, and, rendered, show at the centre of
 every cell of every board the colour its legend gives the letter the text
-has there, and white on the page's margin.
+has there, and white on the page's margin. With SVG "-" only the text and
+the JSON are checked.
+
+A solid (a box: its text grids layer after layer, a line of '-' between
+two; its JSON cells [C, R, Z]) must be covered by each tiling, each piece
+flat in one plane and the pentomino of its letter; its pictures show the
+layers side by side, a cell apart.
 """
 import json
 import re
@@ -26,12 +32,56 @@ def fail(why):
 
 
 def text_grids(path):
+    """Each tiling's layers (one for a flat board), each a list of rows."""
     grids = {}
     for block in open(path).read().split("\n\n"):
         lines = block.strip("\n").split("\n")
         if lines[0].startswith("#"):
-            grids[int(lines[0][1:])] = lines[1:]
+            layers = [[]]
+            for line in lines[1:]:
+                if line and set(line) == {"-"}:
+                    layers.append([])
+                else:
+                    layers[-1].append(line)
+            grids[int(lines[0][1:])] = layers
     return grids
+
+
+# The twelve pieces as drawn in the plane, each in one of its orientations.
+PENTOMINOES = {
+    "X": [".#.", "###", ".#."], "W": ["#..", "##.", ".##"], "T": ["###", ".#.", ".#."],
+    "Z": ["##.", ".#.", ".##"], "N": ["##..", ".###"], "F": [".##", "##.", ".#."],
+    "U": ["#.#", "###"], "Y": ["####", ".#.."], "V": ["#..", "#..", "###"],
+    "L": ["####", "#..."], "I": ["#####"], "P": ["##", "##", "#."],
+}
+
+
+def shapes_of(cells):
+    """Every turn and mirror image of a set of plane cells, normalised."""
+    out = set()
+    for flip in (1, -1):
+        pts = [(x * flip, y) for x, y in cells]
+        for _ in range(4):
+            pts = [(-y, x) for x, y in pts]
+            mx, my = min(x for x, _ in pts), min(y for _, y in pts)
+            out.add(frozenset((x - mx, y - my) for x, y in pts))
+    return out
+
+
+PIECE_SHAPES = {
+    letter: shapes_of([(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == "#"])
+    for letter, rows in PENTOMINOES.items()
+}
+
+
+def flat_piece(letter, cubes):
+    """Whether five cubes lie in one plane and form the pentomino of letter."""
+    for axis in range(3):
+        if len({c[axis] for c in cubes}) == 1:
+            plane = [tuple(v for i, v in enumerate(c) if i != axis) for c in cubes]
+            mx, my = min(x for x, _ in plane), min(y for _, y in plane)
+            return frozenset((x - mx, y - my) for x, y in plane) in PIECE_SHAPES[letter]
+    return False
 
 
 def read_png(path):
@@ -89,7 +139,11 @@ def main():
     doc = json.load(open(json_path))
     board = doc["board"]
     rows, columns = board["rows"], board["columns"]
-    if len(board["cells"]) != rows or any(len(r) != columns for r in board["cells"]):
+    solid = "layers" in board
+    layers = board["cells"] if solid else [board["cells"]]
+    if solid and len(layers) != board["layers"]:
+        fail("board cells do not match the layers")
+    if any(len(layer) != rows or any(len(r) != columns for r in layer) for layer in layers):
         fail("board cells do not match rows and columns")
     if doc["count"] != len(doc["tilings"]) or sorted(grids) != [t["number"] for t in doc["tilings"]]:
         fail("JSON lists other tilings than the text")
@@ -101,14 +155,22 @@ def main():
         for p in t["pieces"]:
             if len(p["cells"]) != 5 or p["cells"][0] != p["anchor"]:
                 fail("tiling %d: piece %s cells %s" % (t["number"], p["letter"], p["cells"]))
-            for col, row in p["cells"]:
-                if grid[row][col - 1] != p["letter"] or board["cells"][row][col - 1] != ".":
-                    fail("tiling %d: %s at %d,%d, text has %s"
-                         % (t["number"], p["letter"], col, row, grid[row][col - 1]))
-                seen.add((col, row))
+            if not flat_piece(p["letter"], [tuple(c) + (0,) * (3 - len(c)) for c in p["cells"]]):
+                fail("tiling %d: piece %s is not its pentomino: %s"
+                     % (t["number"], p["letter"], p["cells"]))
+            for cell in p["cells"]:
+                col, row, layer = (cell + [0])[:3]
+                if (grid[layer][row][col - 1] != p["letter"]
+                        or layers[layer][row][col - 1] != "."):
+                    fail("tiling %d: %s at %s, text has %s"
+                         % (t["number"], p["letter"], cell, grid[layer][row][col - 1]))
+                seen.add((col, row, layer))
         if len(seen) != 60:
             fail("tiling %d covers %d cells" % (t["number"], len(seen)))
 
+    if svg_path == "-":
+        print("ok: %d tilings, text and JSON agree" % len(grids))
+        return
     root = ET.parse(svg_path).getroot()
     if root.tag != SVG + "svg" or root.get("width") != "210mm" or root.get("height") != "297mm":
         fail("not an A4 SVG page: %s %s" % (root.tag, root.attrib))
@@ -135,16 +197,18 @@ def main():
 
     for number, g in enumerate(boards, start=1):
         x, y, s = map(float, re.findall(r"[-0-9.]+", g.get("transform")))
-        for row, line in enumerate(grids[number]):
-            for col, letter in enumerate(line):
-                if letter == "#":
-                    continue
-                px = round((x + (col + 0.5) * s) * scale)
-                py = round((y + (row + 0.5) * s) * scale)
-                got, want = pixel(px, py), rgb(colour[letter])
-                if max(abs(a - b) for a, b in zip(got, want)) > 8:
-                    fail("board %d, column %d, row %d: pixel %s, the colour of %s is %s"
-                         % (number, col + 1, row, got, letter, want))
+        for layer, grid in enumerate(grids[number]):
+            for row, line in enumerate(grid):
+                for col, letter in enumerate(line):
+                    if letter == "#":
+                        continue
+                    col += layer * (columns + 1)  # the layers side by side
+                    px = round((x + (col + 0.5) * s) * scale)
+                    py = round((y + (row + 0.5) * s) * scale)
+                    got, want = pixel(px, py), rgb(colour[letter])
+                    if max(abs(a - b) for a, b in zip(got, want)) > 8:
+                        fail("board %d, column %d, row %d: pixel %s, the colour of %s is %s"
+                             % (number, col + 1, row, got, letter, want))
     print("ok: %d tilings, JSON, SVG and %dx%d pixels agree" % (len(grids), width, height))
 
 

@@ -419,7 +419,8 @@ TEST(Cli, RefusesBadBoards) {
         std::vector<const char*> args;
         std::string says;
     } cases[] = {
-        {{"--board=7x9", "--count"}, "neither a board (6x10 5x12 4x15 3x20 8x8) nor a board file"},
+        {{"--board=7x9", "--count"},
+         "neither a board (6x10 5x12 4x15 3x20 8x8 2x3x10 2x5x6 3x4x5) nor a board file"},
         {{"--board=/nonexistent/board", "--count"},
          "cannot read the board file: No such file or directory"},
         {{"--board", dir.c_str(), "--count"}, "Is a directory"},
@@ -586,7 +587,9 @@ TEST(Cli, RefusesConflictingAndRepeatedOptions) {
         std::string says;
     } cases[] = {
         {{"--orientations", "--fix", "X@1,1"}, "'--fix': --orientations shows the pieces alone"},
-        {{"--orientations=L", "--board=/nonexistent/board"}, "'--board': --orientations"},
+        {{"--orientations=L", "--board=/nonexistent/board"}, "cannot read the board file"},
+        {{"--orientations=L", "--board=6x10"},
+         "'--board': --orientations shows the orientations in space"},
         {{"--orientations", svg.c_str()}, "'--svg': --orientations"},
         {{"--orientations", "--threads=1"}, "'--threads': --orientations"},
         {{"--orientations", "--format=text"}, "'--format': --orientations"},

@@ -231,6 +231,49 @@ assert d["count"] == 2 and d["complete"] and d["distinct"] and "tilings" not in 
   status=$?
   expect 1 "^kavelo-cli: cannot write '/nonexistent/page.svg': No such file or directory$"
   ;;
+solids)
+  # The boxes: their counts by name and drawn in a file turned in space, every
+  # packing's JSON covering the solid with flat pentominoes, the pictures with
+  # the layers side by side, and a fixed piece standing up.
+  command -v python3 >/dev/null || fail "python3 is not installed (scripts/setup installs it)"
+  [ "$("$prog" --board=2x3x10 --count)" = "96 : complete!" ] || fail "2x3x10 count"
+  [ "$("$prog" --board=2x3x10 --count --distinct)" = "12 : complete!" ] || fail "2x3x10 distinct"
+  [ "$("$prog" --board=2x5x6 --count --distinct)" = "264 : complete!" ] || fail "2x5x6 distinct"
+  # 2 x 5 x 6 drawn as 6 layers of 5 x 2 (rows x columns), "-" and "---" between them.
+  for layer in 1 2 3 4 5 6; do
+    [ "$layer" = 1 ] || { [ $((layer % 2)) = 0 ] && echo - || echo ---; }
+    printf '..\n..\n..\n..\n..\n'
+  done >"$tmp/turned"
+  [ "$("$prog" --board="$tmp/turned" --count)" = "2112 : complete!" ] || fail "2x5x6 turned: count"
+  [ "$("$prog" --board="$tmp/turned" --count --distinct)" = "264 : complete!" ] || fail "2x5x6 turned"
+  "$prog" --board=2x3x10 --first 96 >"$tmp/text" || fail "text"
+  "$prog" --board=2x3x10 --first 96 --format=json >"$tmp/json" || fail "json"
+  python3 "$(dirname "$0")/check_pictures.py" "$tmp/text" "$tmp/json" - - 0 || fail "every packing's JSON"
+  # A tiling printed is a board file: it draws every piece, fixed where it lies.
+  "$prog" --board=2x3x10 --first 5 --distinct | sed -n '/^#5$/,$p' | tail -n +2 >"$tmp/drawn"
+  [ "$("$prog" --board="$tmp/drawn" --count)" = "1 : complete!" ] || fail "a printed packing as a board"
+  command -v rsvg-convert >/dev/null || fail "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)"
+  "$prog" --board=2x5x6 --first 6 >"$tmp/text" || fail "text"
+  "$prog" --board=2x5x6 --first 6 --format=json --svg="$tmp/page.svg" >"$tmp/json" || fail "json and svg"
+  rsvg-convert --width=1240 --format=png --output="$tmp/page.png" "$tmp/page.svg" || fail "rsvg-convert"
+  python3 "$(dirname "$0")/check_pictures.py" "$tmp/text" "$tmp/json" "$tmp/page.svg" "$tmp/page.png" 1240 ||
+    fail "the pictures of 2x5x6 do not agree"
+  # An N standing across the layers (N:11: along row 2, from column 5 of
+  # layer 0 up to columns 7 and 8 of layer 1), and the refusals of the layer.
+  "$prog" --board=2x3x10 --fix N:11@5,2,0 --first 1 >"$tmp/out" || fail "a standing N"
+  [ "$(sed -n 4p "$tmp/out" | cut -c5-7)" = NNN ] && [ "$(sed -n 8p "$tmp/out" | cut -c7-8)" = NN ] ||
+    fail "the standing N: $(cat "$tmp/out")"
+  "$prog" --board=2x3x10 --fix I:3@1,0,2 --count >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 2 "^kavelo-cli: --fix 'I:3@1,0,2': the cell is off the board \\(columns 1 to 10, rows 0 to 2, layers 0 to 1\\)$"
+  "$prog" --board=2x3x10 --fix X@2,1 --count >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 2 "^kavelo-cli: --fix 'X@2,1': expected the cube as C,R,Z"
+  printf -- '-\n.....\n' | "$prog" --board=- --count >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 2 "^kavelo-cli: --board '-': line 1: a layer with no line"
+  [ ! -s "$tmp/out" ] || fail "stdout is not empty: $(cat "$tmp/out")"
+  ;;
 svg_on_full_disk)
   # A picture written over an existing one on a disk that fills up: the old
   # one stays as it was and nothing else is left behind. The disk is a small
@@ -344,7 +387,7 @@ completion)
   for option in $("$prog" --help | grep -oE -- '--[a-z]+' | sort -u); do
     grep -qE -- "(^| )$option(=| |$)" <<<"$offered" || fail "$option is not offered: $offered"
   done
-  [ "$(complete_words kavelo-cli --board = "")" = "6x10 5x12 4x15 3x20 8x8 -" ] ||
+  [ "$(complete_words kavelo-cli --board = "")" = "6x10 5x12 4x15 3x20 8x8 2x3x10 2x5x6 3x4x5 -" ] ||
     fail "boards: $(complete_words kavelo-cli --board = "")"
   [ "$(complete_words kavelo-cli --board 5)" = "5x12" ] || fail "--board 5"
   [ "$(complete_words kavelo-cli --fix "")" = "X W T Z N F U Y V L I P" ] || fail "--fix letters"

@@ -316,7 +316,9 @@ TEST(Tiling, NamedBoards) {
         const auto b = namedBoard(name);
         ASSERT_TRUE(b.has_value()) << name;
         EXPECT_EQ(b->cellCount(), 60) << name;
-        EXPECT_EQ(std::to_string(b->rows) + "x" + std::to_string(b->columns), name);
+        EXPECT_EQ((b->isSolid() ? std::to_string(b->layers) + "x" : "") + std::to_string(b->rows) +
+                      "x" + std::to_string(b->columns),
+                  name);
     }
     EXPECT_FALSE(namedBoard("10x6").has_value());
     EXPECT_FALSE(namedBoard("8x8").value().has(3, 4));

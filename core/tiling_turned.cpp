@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tiling_turned.h"
+
+#include <algorithm>
+
+#include "solid.h"
+
+namespace kavelo {
+namespace {
+
+// The cubes of a placement of `from`, as s takes them, in `to`.
+CellSet cellsIn(const Layout& to, const Placement& pl, const SpaceIsometry& s, const CubeBox& box) {
+    CellSet m = 0;
+    for (const CellAt c : cellsOf(pl)) {
+        const auto [col, row, layer] = mapCube(s, box, {c.col, c.row, c.layer});
+        m |= CellSet{1} << to.bitOf(col, row, layer);
+    }
+    return m;
+}
+
+} // namespace
+
+Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect) {
+    const Layout& l = p.layout;
+    const SpaceIsometry turn = quickestTurn(l.shape);
+    if (!l.shape.isSolid() || turn == SpaceIsometry{}) return harvest(p, q, shared, collect);
+    SpaceIsometry back;
+    for (std::size_t i = 0; i < 3; ++i)
+        back.from[static_cast<std::size_t>(turn.from[i])] = static_cast<std::int8_t>(i);
+
+    TilingQuery tq = q;
+    tq.board = turned(l.shape, turn);
+    const CubeBox box = drawingOf(l.shape), turnedBox = drawingOf(tq.board);
+    const Layout first = layoutOf(tq.board);
+    tq.fixed.clear();
+    for (const int id : p.fixedIds)
+        tq.fixed.push_back(
+            first.at(placementOn(first, l.at(id).piece, cellsIn(first, l.at(id), turn, box))));
+    // Every tiling, to pick the first of each class in the solid's own order.
+    if (collect) tq.distinct = false;
+    const Problem tp = problemOf(tq);
+    Harvest h = harvest(tp, tq, shared, collect);
+    if (!collect) return h;
+
+    const Layout& tl = tp.layout;
+    std::vector<std::uint16_t> onSolid(tl.placements.size());
+    for (std::size_t id = 0; id < tl.placements.size(); ++id)
+        onSolid[id] = static_cast<std::uint16_t>(placementOn(
+            l, tl.placements[id].piece, cellsIn(l, tl.placements[id], back, turnedBox)));
+    Harvest out;
+    const int n = p.free;
+    for (Record& r : h.records) {
+        for (int i = 0; i < n; ++i)
+            r.slots[static_cast<std::size_t>(i)] = onSolid[r.slots[static_cast<std::size_t>(i)]];
+        toSlotOrder(l, r.slots, n);
+        if (q.distinct && !firstOfClass(l, r.slots, n)) continue;
+        out.records.push_back({keyOf(l, r.slots, n), r.slots});
+    }
+    out.count = out.records.size();
+    std::sort(out.records.begin(), out.records.end(),
+              [](const Record& a, const Record& b) { return a.key < b.key; });
+    return out;
+}
+
+} // namespace kavelo

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A solid searched turned: its search goes through some turns of a solid far
+// quicker than others, and the tilings of the turned solid are those of the
+// solid, turned. The count and the classes are the same; what is collected
+// is turned back, and sorted into the solid's own order.
+#pragma once
+
+#include "tiling_harvest.h"
+
+namespace kavelo {
+
+// The harvest of the query's board (a solid or not), made on the quickest
+// turn of a solid.
+Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect);
+
+} // namespace kavelo
