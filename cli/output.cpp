@@ -353,6 +353,25 @@ std::string svgPage(BoardShape const& solid, std::vector<Tiling> const& tilings,
 
 namespace {
 
+// Grids side by side after an empty line, each a label and its rows, three
+// spaces apart; height is the tallest one's.
+void printSideBySide(std::ostream& out, std::vector<std::vector<std::string>> const& grids,
+                     std::size_t height) {
+    out << '\n';
+    for (std::size_t line = 0; line < height; ++line) {
+        std::string text;
+        std::size_t column = 0;
+        for (auto const& grid : grids) {
+            if (line < grid.size()) {
+                text.resize(column, ' ');
+                text += grid[line];
+            }
+            column += std::max(grid[0].size(), grid[1].size()) + 3;
+        }
+        out << text << '\n';
+    }
+}
+
 // The orientations of each piece in space, each as its layers one after
 // another, eight of them side by side in a band.
 void printOrientationsInSpace(std::ostream& out, std::int16_t only) {
@@ -395,19 +414,7 @@ void printOrientationsInSpace(std::ostream& out, std::int16_t only) {
                 height = std::max(height, grid.size());
                 grids.push_back(std::move(grid));
             }
-            out << '\n';
-            for (std::size_t line = 0; line < height; ++line) {
-                std::string text;
-                std::size_t column = 0;
-                for (auto const& grid : grids) {
-                    if (line < grid.size()) {
-                        text.resize(column, ' ');
-                        text += grid[line];
-                    }
-                    column += std::max(grid[0].size(), grid[1].size()) + 3;
-                }
-                out << text << '\n';
-            }
+            printSideBySide(out, grids, height);
         }
     }
 }
@@ -446,19 +453,7 @@ void printOrientations(std::ostream& out, std::int16_t only, bool inSpace) {
             height = std::max(height, grid.size());
             grids.push_back(std::move(grid));
         }
-        out << '\n';
-        for (std::size_t line = 0; line < height; ++line) {
-            std::string text;
-            std::size_t column = 0;
-            for (auto const& grid : grids) {
-                if (line < grid.size()) {
-                    text.resize(column, ' ');
-                    text += grid[line];
-                }
-                column += std::max(grid[0].size(), grid[1].size()) + 3;
-            }
-            out << text << '\n';
-        }
+        printSideBySide(out, grids, height);
     }
 }
 
