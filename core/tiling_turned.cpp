@@ -20,10 +20,14 @@ CellSet cellsIn(const Layout& to, const Placement& pl, const SpaceIsometry& s, c
 
 } // namespace
 
+bool searchedTurned(const BoardShape& b) {
+    return b.isSolid() && quickestTurn(b) != SpaceIsometry{};
+}
+
 Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect) {
     const Layout& l = p.layout;
+    if (!searchedTurned(l.shape)) return harvest(p, q, shared, collect);
     const SpaceIsometry turn = quickestTurn(l.shape);
-    if (!l.shape.isSolid() || turn == SpaceIsometry{}) return harvest(p, q, shared, collect);
     SpaceIsometry back;
     for (std::size_t i = 0; i < 3; ++i)
         back.from[static_cast<std::size_t>(turn.from[i])] = static_cast<std::int8_t>(i);

@@ -9,6 +9,10 @@
 
 namespace kavelo {
 
+// Whether the board is a solid that some turn of it searches quicker: the
+// harvest then searches that turn.
+bool searchedTurned(const BoardShape& b);
+
 // The harvest of the query's board (a solid or not), made on the quickest
 // turn of a solid.
 Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect);

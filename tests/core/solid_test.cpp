@@ -249,16 +249,22 @@ TEST(Solid, RandomSolidsMatchThePlainStepsAndTheirClassesAddUp) {
             ASSERT_EQ(plain.size(), 1u);
             EXPECT_EQ(plain[0], all[0]);
         }
-        for (TilingEngine e : {TilingEngine::symmetric, TilingEngine::automatic}) {
+        // The automatic engine on one thread too, which takes a solid's
+        // quickest turn even where it keeps no X.
+        for (const auto& [e, threads] :
+             {std::pair{TilingEngine::symmetric, 0}, std::pair{TilingEngine::automatic, 0},
+              std::pair{TilingEngine::automatic, 1}}) {
             q.engine = e;
+            q.threads = threads;
             std::vector<Tiling> other;
             solveBoard(q, [&](const Tiling& t) {
                 other.push_back(t);
                 return true;
             });
-            ASSERT_EQ(other, all) << static_cast<int>(e);
-            EXPECT_EQ(countOf(b, false, e), all.size());
+            ASSERT_EQ(other, all) << static_cast<int>(e) << " on " << threads;
+            EXPECT_EQ(solveBoard(q, {}).count, all.size());
         }
+        q.threads = 0;
         TilingQuery d = q;
         d.distinct = true;
         std::uint64_t classes = 0, firsts = 0;
