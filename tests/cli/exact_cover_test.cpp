@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/pieces_file.h"
 #include "tests/yardsticks/dlx.h"
 
 namespace kavelo {
@@ -59,7 +60,8 @@ TEST(ExactCover, TurnsTellTheKnownShapesApart) {
             << (c.oneSided ? ", one-sided" : "");
 }
 
-// The twelve pentominoes, each drawn in its own string.
+// The twelve pentominoes in the window's order X W T Z N F U Y V L I P, each
+// drawn in its own string.
 std::vector<Piece> pentominoes(bool oneSided = false) {
     const char* drawings[] = {
         ".#.\n###\n.#.", "#..\n##.\n.##", "###\n.#.\n.#.",  "##.\n.#.\n.##",
@@ -133,6 +135,55 @@ TEST(ExactCover, CopiesAreCountedAsLayouts) {
     };
     for (auto const& c : cases)
         EXPECT_EQ(dlx::countLayouts(c.board, c.pieces), c.layouts) << c.what;
+}
+
+Cells cellsOf(cli::PieceSpec const& p) {
+    Cells out;
+    for (cli::PieceCell c : p.cells)
+        out.push_back({c.x, c.y, c.z});
+    return out;
+}
+
+// Each named set is every shape of its kind once, distinct under the set's
+// turns: each piece that may be turned over has no mirror image of its own
+// there. The window's twelve come in its order, each its own shape.
+TEST(NamedSets, EachIsEveryShapeOfItsKindOnce) {
+    struct Case {
+        const char* name;
+        int cells;
+        bool inSpace, oneSided;
+        std::size_t pieces;
+    } cases[] = {
+        {"pentominoes", 5, false, false, 12}, {"one-sided-pentominoes", 5, false, true, 18},
+        {"tetrominoes", 4, false, false, 5},  {"one-sided-tetrominoes", 4, false, true, 7},
+        {"hexominoes", 6, false, false, 35},  {"pentacubes", 5, true, true, 29},
+    };
+    for (Case const& c : cases) {
+        const auto set = cli::namedPieceSet(c.name);
+        ASSERT_TRUE(set) << c.name;
+        EXPECT_EQ(set->size(), c.pieces) << c.name;
+        std::set<Cells> shapes;
+        for (cli::PieceSpec const& p : *set) {
+            const Cells cells = cellsOf(p);
+            EXPECT_EQ(cells.size(), static_cast<std::size_t>(c.cells)) << c.name << ' ' << p.name;
+            EXPECT_EQ(p.copies, 1);
+            EXPECT_EQ(dlx::orientations(cells, c.inSpace, p.oneSided).size(),
+                      dlx::orientations(cells, c.inSpace, c.oneSided).size())
+                << c.name << ' ' << p.name;
+            shapes.insert(dlx::orientations(cells, c.inSpace, c.oneSided).front());
+        }
+        EXPECT_EQ(shapes, polyforms(c.cells, c.inSpace, c.oneSided)) << c.name;
+    }
+    const auto window = *cli::namedPieceSet("pentominoes");
+    const std::vector<Piece> drawn = pentominoes();
+    ASSERT_EQ(window.size(), drawn.size());
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        EXPECT_EQ(window[i].name, "XWTZNFUYVLIP"[i]);
+        EXPECT_EQ(dlx::orientations(cellsOf(window[i]), false, false),
+                  dlx::orientations(drawn[i].cells, false, false))
+            << window[i].name;
+    }
+    EXPECT_FALSE(cli::namedPieceSet("heptominoes"));
 }
 
 // The published counts: the classic boards and boxes, with every tiling
