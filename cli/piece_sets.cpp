@@ -155,8 +155,8 @@ g: one-sided
 } // namespace
 
 std::optional<std::string_view> pieceSetText(std::string_view name) {
-    constexpr std::string_view texts[] = {pentominoes,           oneSidedPentominoes, tetrominoes,
-                                          oneSidedTetrominoes,   hexominoes,          pentacubes};
+    constexpr std::string_view texts[] = {pentominoes,         oneSidedPentominoes, tetrominoes,
+                                          oneSidedTetrominoes, hexominoes,          pentacubes};
     static_assert(std::size(texts) == std::size(pieceSetNames));
     const auto* it = std::find(std::begin(pieceSetNames), std::end(pieceSetNames), name);
     if (it == std::end(pieceSetNames)) return std::nullopt;

@@ -13,8 +13,7 @@ namespace kavelo::cli {
 namespace {
 
 bool isName(char c) {
-    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) &&
-           c != 'x';
+    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) && c != 'x';
 }
 
 bool isBlank(std::string_view line) {
@@ -88,8 +87,7 @@ std::variant<std::vector<PieceSpec>, PiecesError> Reader::read(std::string_view 
             }
         } else if (counting) {
             return PiecesError{"a drawing after the lines of copies; draw every piece before them",
-                               line.number,
-                               static_cast<int>(line.text.find_first_not_of(' ')) + 1};
+                               line.number, static_cast<int>(line.text.find_first_not_of(' ')) + 1};
         } else {
             current.push_back(line);
         }
@@ -235,13 +233,13 @@ std::optional<PiecesError> Reader::copies(Line line) {
         return PiecesError{"no piece's name before the colon; " + form, line.number, colonColumn};
     const auto [nameWord, nameColumn] = before.front();
     if (before.size() > 1 || nameWord.size() != 1 || !isName(nameWord[0]))
-        return PiecesError{quote(text.substr(static_cast<std::size_t>(nameColumn) - 1,
-                                             static_cast<std::size_t>(before.back().second -
-                                                                      nameColumn) +
-                                                 before.back().first.size())) +
-                               " is not a piece's name; a name is one letter or digit, not a "
-                               "small x",
-                           line.number, nameColumn};
+        return PiecesError{
+            quote(text.substr(static_cast<std::size_t>(nameColumn) - 1,
+                              static_cast<std::size_t>(before.back().second - nameColumn) +
+                                  before.back().first.size())) +
+                " is not a piece's name; a name is one letter or digit, not a "
+                "small x",
+            line.number, nameColumn};
     const char name = nameWord[0];
     PieceSpec* piece = find(name);
     if (piece == nullptr)
@@ -261,8 +259,7 @@ std::optional<PiecesError> Reader::copies(Line line) {
         piece->oneSided = true;
     } else if (count == "*") {
         piece->copies = anyCopies;
-    } else if (!count.empty() &&
-               count.find_first_not_of("0123456789") == std::string_view::npos) {
+    } else if (!count.empty() && count.find_first_not_of("0123456789") == std::string_view::npos) {
         const std::size_t digits = count.find_first_not_of('0');
         const std::string_view number =
             digits == std::string_view::npos ? std::string_view{} : count.substr(digits);
@@ -270,7 +267,8 @@ std::optional<PiecesError> Reader::copies(Line line) {
             return PiecesError{quote(count) + " copies; give a number from 1, or '*' for any "
                                               "number of copies",
                                line.number, countColumn};
-        if (number.size() > std::to_string(maxCopies).size() || std::stoi(std::string(number)) > maxCopies)
+        if (number.size() > std::to_string(maxCopies).size() ||
+            std::stoi(std::string(number)) > maxCopies)
             return PiecesError{quote(count) + " copies of " + named(name) + "; at most " +
                                    std::to_string(maxCopies),
                                line.number, countColumn};
@@ -285,8 +283,8 @@ std::optional<PiecesError> Reader::copies(Line line) {
         ++next;
     }
     if (after.size() > next)
-        return PiecesError{quote(after[next].first) + " is one word too many; " + form,
-                           line.number, after[next].second};
+        return PiecesError{quote(after[next].first) + " is one word too many; " + form, line.number,
+                           after[next].second};
     return std::nullopt;
 }
 

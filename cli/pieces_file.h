@@ -67,9 +67,9 @@ std::variant<std::vector<PieceSpec>, PiecesError> parsePiecesText(std::string_vi
 // its order X W T Z N F U Y V L I P), "one-sided-pentominoes" (18),
 // "tetrominoes" (5), "one-sided-tetrominoes" (7), "hexominoes" (35) and
 // "pentacubes" (29, for solids).
-inline constexpr std::string_view pieceSetNames[] = {
-    "pentominoes", "one-sided-pentominoes", "tetrominoes",
-    "one-sided-tetrominoes", "hexominoes", "pentacubes"};
+inline constexpr std::string_view pieceSetNames[] = {"pentominoes", "one-sided-pentominoes",
+                                                     "tetrominoes", "one-sided-tetrominoes",
+                                                     "hexominoes",  "pentacubes"};
 
 // A named set as the pieces file that draws it, or nothing for any other name.
 std::optional<std::string_view> pieceSetText(std::string_view name);

@@ -64,9 +64,9 @@ TEST(ExactCover, TurnsTellTheKnownShapesApart) {
 // drawn in its own string.
 std::vector<Piece> pentominoes(bool oneSided = false) {
     const char* drawings[] = {
-        ".#.\n###\n.#.", "#..\n##.\n.##", "###\n.#.\n.#.",  "##.\n.#.\n.##",
-        "##..\n.###",    ".##\n##.\n.#.", "#.#\n###",        "####\n.#..",
-        "#..\n#..\n###", "####\n#...",    "#####",           "##\n##\n#.",
+        ".#.\n###\n.#.", "#..\n##.\n.##", "###\n.#.\n.#.", "##.\n.#.\n.##",
+        "##..\n.###",    ".##\n##.\n.#.", "#.#\n###",      "####\n.#..",
+        "#..\n#..\n###", "####\n#...",    "#####",         "##\n##\n#.",
     };
     std::vector<Piece> out;
     for (const char* d : drawings)
@@ -129,7 +129,9 @@ TEST(ExactCover, CopiesAreCountedAsLayouts) {
         // other's mirror image, so one way when only one hand is allowed.
         {"L trominoes", twoByThree, {{dlx::drawnCells("##\n#.", '#'), 2}}, 2},
         {"one-sided L trominoes", twoByThree, {{dlx::drawnCells("##\n#.", '#'), 2, true}}, 2},
-        {"one-sided L tetrominoes", rectangle(4, 2), {{dlx::drawnCells("###\n#..", '#'), 2, true}},
+        {"one-sided L tetrominoes",
+         rectangle(4, 2),
+         {{dlx::drawnCells("###\n#..", '#'), 2, true}},
          1},
         {"L tetrominoes", rectangle(4, 2), {{dlx::drawnCells("###\n#..", '#'), 2}}, 2},
     };

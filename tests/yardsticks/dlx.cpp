@@ -23,8 +23,8 @@ Cells normalised(Cells cells) {
 
 std::vector<Cells> orientations(Cells const& cells, bool inSpace, bool oneSided) {
     std::vector<Cells> out;
-    if (!inSpace && std::any_of(cells.begin(), cells.end(),
-                                [&](Cell c) { return c.z != cells[0].z; }))
+    if (!inSpace &&
+        std::any_of(cells.begin(), cells.end(), [&](Cell c) { return c.z != cells[0].z; }))
         return out; // a piece of several layers never lies on a flat board
     // Each transform sends axis a to axis axes[a] with sign signs[a]; its
     // determinant is the permutation's sign times the signs' product.
@@ -200,9 +200,11 @@ void ExactCover::search() {
     }
     // The item with the fewest rows left.
     int best = right[0];
-    for (int i = right[static_cast<std::size_t>(best)]; i != 0 && nodes[static_cast<std::size_t>(best)].top > 0;
+    for (int i = right[static_cast<std::size_t>(best)];
+         i != 0 && nodes[static_cast<std::size_t>(best)].top > 0;
          i = right[static_cast<std::size_t>(i)])
-        if (nodes[static_cast<std::size_t>(i)].top < nodes[static_cast<std::size_t>(best)].top) best = i;
+        if (nodes[static_cast<std::size_t>(i)].top < nodes[static_cast<std::size_t>(best)].top)
+            best = i;
     const auto b = static_cast<std::size_t>(best);
     if (nodes[b].top == 0) return;
     cover(best);
@@ -225,10 +227,11 @@ std::uint64_t ExactCover::count() {
     return found;
 }
 
-std::uint64_t countLayouts(Cells const& board, std::vector<Piece> const& pieces) {
+std::uint64_t countLayouts(Cells const& board, std::vector<Piece> const& pieces,
+                           std::optional<bool> space) {
     if (board.empty()) return 0;
-    const bool inSpace = std::any_of(board.begin(), board.end(),
-                                     [&](Cell c) { return c.z != board[0].z; });
+    const bool inSpace = space.value_or(
+        std::any_of(board.begin(), board.end(), [&](Cell c) { return c.z != board[0].z; }));
     // The board's cells by place, in a box around it.
     Cell low = board[0], high = board[0];
     for (Cell c : board) {
@@ -267,8 +270,9 @@ std::uint64_t countLayouts(Cells const& board, std::vector<Piece> const& pieces)
             for (Cell anchor : board) {
                 std::vector<int> row;
                 for (Cell c : shape) {
-                    const int at = indexOf({anchor.x + c.x - shape[0].x, anchor.y + c.y - shape[0].y,
-                                            anchor.z + c.z - shape[0].z});
+                    const int at =
+                        indexOf({anchor.x + c.x - shape[0].x, anchor.y + c.y - shape[0].y,
+                                 anchor.z + c.z - shape[0].z});
                     if (at < 0) break;
                     row.push_back(at);
                 }

@@ -17,6 +17,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -87,8 +88,9 @@ class ExactCover {
 
 // The layouts of the pieces on the board, every cell covered once, each
 // piece used as many times as it says. A flat board (one z) takes the
-// plane's turns; a board of several layers those of space.
-std::uint64_t countLayouts(Cells const& board, std::vector<Piece> const& pieces);
+// plane's turns and a board of several layers those of space, unless told.
+std::uint64_t countLayouts(Cells const& board, std::vector<Piece> const& pieces,
+                           std::optional<bool> inSpace = std::nullopt);
 
 // The cells drawn with character c in a drawing: one line a row, a line of
 // one or more '-' between two layers, columns and rows counted from 0.
