@@ -3,10 +3,12 @@
 // timed against: the exact-cover yardstick (Knuth's layout in arrays, the
 // item with the fewest rows chosen first, one thread) fed the board and the
 // pieces the command line takes.
-//   dlx_solve [--board=BOARD] [--pieces=SET]
+//   dlx_solve [--board=BOARD] [--pieces=SET] [--threads=N]
 // BOARD: a board name kavelo-cli knows or a board file drawn as it reads one,
 // of any number of cells; a piece drawn in it by name is fixed there.
 // SET: a named set or a pieces file (6x10 and pentominoes when not given).
+// N: threads, each counting its share of the subtrees a few levels down on
+// a copy of the problem (1 when not given: the textbook search).
 // Prints the number of tilings, counted as layouts, as kavelo-cli --count
 // does: "N : complete!".
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -99,14 +102,17 @@ std::vector<cli::PieceSpec> readPieces(std::string const& source) {
 
 int main(int argc, char** argv) {
     std::string boardName = "6x10", piecesName = "pentominoes";
+    int threads = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg.rfind("--board=", 0) == 0)
             boardName = arg.substr(8);
         else if (arg.rfind("--pieces=", 0) == 0)
             piecesName = arg.substr(9);
+        else if (arg.rfind("--threads=", 0) == 0 && (threads = std::atoi(argv[i] + 10)) >= 1)
+            continue;
         else
-            fail("usage: dlx_solve [--board=BOARD] [--pieces=SET]");
+            fail("usage: dlx_solve [--board=BOARD] [--pieces=SET] [--threads=N]");
     }
     Board board = readBoard(boardName);
     const bool inSpace =
@@ -139,7 +145,19 @@ int main(int argc, char** argv) {
             --pieces[k].copies;
         }
     }
-    std::printf("%llu : complete!\n",
-                static_cast<unsigned long long>(dlx::countLayouts(board.cells, pieces, inSpace)));
+    const dlx::ExactCover problem = dlx::layoutProblem(board.cells, pieces, inSpace);
+    std::vector<std::uint64_t> found(static_cast<std::size_t>(threads), 0);
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&, t] {
+            dlx::ExactCover mine = problem;
+            found[static_cast<std::size_t>(t)] = mine.count(t, threads);
+        });
+    std::uint64_t total = 0;
+    for (int t = 0; t < threads; ++t) {
+        running[static_cast<std::size_t>(t)].join();
+        total += found[static_cast<std::size_t>(t)];
+    }
+    std::printf("%llu : complete!\n", static_cast<unsigned long long>(total));
     return 0;
 }

@@ -125,8 +125,9 @@ TEST(ExactCover, CopiesAreCountedAsLayouts) {
         // Monomers and dimers on 2 x 3, any number of each.
         {"both *", twoByThree, {{domino, dlx::anyNumber}, {monomino, dlx::anyNumber}}, 22},
         {"one domino, monominoes *", twoByThree, {{domino, 1}, {monomino, dlx::anyNumber}}, 7},
-        // The two L trominoes of a 2 x 3 rectangle: two ways, each the
-        // other's mirror image, so one way when only one hand is allowed.
+        // The two L trominoes of a 2 x 3 rectangle: two ways, mirror images
+        // of each other, both still there one-sided since the L tromino's
+        // mirror image is one of its turns; the L tetromino's is not.
         {"L trominoes", twoByThree, {{dlx::drawnCells("##\n#.", '#'), 2}}, 2},
         {"one-sided L trominoes", twoByThree, {{dlx::drawnCells("##\n#.", '#'), 2, true}}, 2},
         {"one-sided L tetrominoes",
@@ -135,8 +136,17 @@ TEST(ExactCover, CopiesAreCountedAsLayouts) {
          1},
         {"L tetrominoes", rectangle(4, 2), {{dlx::drawnCells("###\n#..", '#'), 2}}, 2},
     };
-    for (auto const& c : cases)
+    for (auto const& c : cases) {
         EXPECT_EQ(dlx::countLayouts(c.board, c.pieces), c.layouts) << c.what;
+        // The search dealt out in parts, solutions above the dealing depth
+        // included, adds up to the same.
+        for (int parts : {2, 3}) {
+            std::uint64_t sum = 0;
+            for (int part = 0; part < parts; ++part)
+                sum += dlx::layoutProblem(c.board, c.pieces).count(part, parts);
+            EXPECT_EQ(sum, c.layouts) << c.what << " in " << parts << " parts";
+        }
+    }
 }
 
 Cells cellsOf(cli::PieceSpec const& p) {

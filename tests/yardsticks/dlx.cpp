@@ -187,7 +187,16 @@ void ExactCover::unchoose(int node) {
     }
 }
 
-void ExactCover::search() {
+// The depth at which the subtrees are dealt out among the parts.
+constexpr int dealingDepth = 4;
+
+void ExactCover::search(int depth) {
+    // Dealt out: the nodes at dealingDepth in turn, and a solution above
+    // them to the first part alone.
+    if (parts > 1 && depth == dealingDepth &&
+        dealt++ % static_cast<std::uint64_t>(parts) != static_cast<std::uint64_t>(part))
+        return;
+    if (parts > 1 && depth < dealingDepth && right[0] == 0 && part != 0) return;
     // An item of several copies with fewer placements left than copies to
     // lay cannot be completed.
     for (int k : counted) {
@@ -212,7 +221,7 @@ void ExactCover::search() {
     left[static_cast<std::size_t>(right[b])] = left[b];
     for (int r = nodes[b].down; r != best; r = nodes[static_cast<std::size_t>(r)].down) {
         choose(r);
-        search();
+        search(depth + 1);
         unchoose(r);
     }
     right[static_cast<std::size_t>(left[b])] = best;
@@ -220,16 +229,25 @@ void ExactCover::search() {
     uncover(best);
 }
 
-std::uint64_t ExactCover::count() {
+std::uint64_t ExactCover::count(int ofPart, int ofParts) {
     build();
     found = 0;
-    search();
+    dealt = 0;
+    part = ofPart;
+    parts = ofParts;
+    search(0);
     return found;
 }
 
 std::uint64_t countLayouts(Cells const& board, std::vector<Piece> const& pieces,
-                           std::optional<bool> space) {
+                           std::optional<bool> inSpace) {
     if (board.empty()) return 0;
+    return layoutProblem(board, pieces, inSpace).count();
+}
+
+ExactCover layoutProblem(Cells const& board, std::vector<Piece> const& pieces,
+                         std::optional<bool> space) {
+    if (board.empty()) return ExactCover(1); // one item no row covers: nothing
     const bool inSpace = space.value_or(
         std::any_of(board.begin(), board.end(), [&](Cell c) { return c.z != board[0].z; }));
     // The board's cells by place, in a box around it.
@@ -282,7 +300,7 @@ std::uint64_t countLayouts(Cells const& board, std::vector<Piece> const& pieces,
             }
         }
     }
-    return problem.count();
+    return problem;
 }
 
 Cells drawnCells(std::string_view drawing, char c) {

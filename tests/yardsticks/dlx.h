@@ -60,8 +60,11 @@ class ExactCover {
     // A further item covered exactly `copies` times (copies >= 1): its number.
     int addCapacity(int copies);
     void addRow(std::vector<int> const& items);
-    // The number of sets of rows that cover every item as it must be.
-    std::uint64_t count();
+    // The number of sets of rows that cover every item as it must be; or,
+    // with parts > 1, of those in part `part` (0..parts-1) of the search:
+    // the subtrees at a small depth dealt out in turn, so that the parts,
+    // each counted on a copy of the problem, add up to the whole.
+    std::uint64_t count(int part = 0, int parts = 1);
 
   private:
     struct Node {
@@ -74,7 +77,7 @@ class ExactCover {
     void uncover(int item);
     void choose(int node);
     void unchoose(int node);
-    void search();
+    void search(int depth);
 
     int primary;
     std::vector<int> capacity;             // per item from 1: 1 for a primary item
@@ -84,11 +87,18 @@ class ExactCover {
     std::vector<int> used;        // copies down, per item
     std::vector<int> counted;     // the items with a capacity above 1
     std::uint64_t found = 0;
+    int part = 0, parts = 1;
+    std::uint64_t dealt = 0; // subtrees met at the depth where they are dealt out
 };
 
 // The layouts of the pieces on the board, every cell covered once, each
-// piece used as many times as it says. A flat board (one z) takes the
-// plane's turns and a board of several layers those of space, unless told.
+// piece used as many times as it says, as an exact-cover problem. A flat
+// board (one z) takes the plane's turns and a board of several layers those
+// of space, unless told.
+ExactCover layoutProblem(Cells const& board, std::vector<Piece> const& pieces,
+                         std::optional<bool> inSpace = std::nullopt);
+
+// Their number.
 std::uint64_t countLayouts(Cells const& board, std::vector<Piece> const& pieces,
                            std::optional<bool> inSpace = std::nullopt);
 
