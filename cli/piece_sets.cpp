@@ -111,9 +111,10 @@ W..W XXX. YYYY .ZZ. 111. 22. 333 4..
 
 // The 29 pentacubes, each once, none mirrored: the twelve pentominoes lying
 // flat (turning one over is a turn in space), then the eleven that are not
-// flat, named A B C D E G H J K M Q by their shape lying on two layers
-// (the widest first), and the mirror images of the six that differ from
-// theirs, named by the small letters and drawn as their capital's mirror.
+// flat, each lying on two layers: A B C D E G, the six whose mirror image
+// differs from them, then H J K M Q, the five others, each group the widest
+// first; last the mirror images of the six, named by the small letters and
+// drawn as their capital's mirror.
 constexpr std::string_view pentacubes = R"(
 .X. WW. T.. ..Z N. .F.
 XXX .WW TTT ZZZ N. FFF
