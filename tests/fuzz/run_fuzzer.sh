@@ -14,6 +14,7 @@ command -v clang++ >/dev/null || {
 mkdir -p "$out/$target-corpus"
 bin=$out/$target
 case $target in
+pieces_file_fuzz) sources=("$src/cli/pieces_file.cpp" "$src/cli/piece_sets.cpp" "$src/cli/shown.cpp") ;;
 board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp" "$src/core/catalog.cpp") ;;
 *) sources=("$src"/core/*.cpp "$src"/cli/{arguments,boards,files,output,run,shown,terminal}.cpp) ;;
 esac
@@ -23,5 +24,6 @@ if [ ! -x "$bin" ] ||
   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$src" -DKAVELO_VERSION='"fuzz"' "${sources[@]}" "$src/tests/fuzz/$target.cpp" -o "$bin" -pthread
 fi
-"$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+# A crash found exits 1, not libFuzzer's 77, which ctest would take for a skip.
+"$bin" -max_total_time="$seconds" -error_exitcode=1 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$out/$target-" "$out/$target-corpus" "$src/tests/fuzz/corpus/$corpus"
