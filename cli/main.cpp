@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "cli/cli.h"
-#include "cli/output.h"
+#include "cli/stdout_buffer.h"
 
 int main(int argc, char** argv) {
     namespace cli = kavelo::cli;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
 #include "cli/boards.h"
 #include "cli/cli.h"
+#include "cli/options.h"
 #include "core/catalog.h"
 #include "core/search.h"
 #include "tests/yardsticks/classic_counts.h"
