@@ -157,6 +157,57 @@ std::size_t svgPageCapacity(BoardShape const& solid, std::size_t headerLines) {
     return std::max<std::size_t>(columns, 1) * std::max<std::size_t>(rows, 1);
 }
 
+namespace {
+
+// One board's cells within a page's group scaled to cells: each piece
+// filled with its colour (the fixed ones hatched too), then the edges between
+// two pieces and between the board and the outside. at(col, row) is the
+// piece on a cell of the crop, -1 off the board.
+template <typename At>
+std::string boardCells(Crop const& crop, At const& at, std::uint32_t fixedPieces) {
+    std::string s, hatched;
+    for (std::int16_t p = 0; p <= pieceCount; ++p) {
+        std::string d;
+        for (int row = 0; row < crop.rows; ++row)
+            for (int col = 0; col < crop.columns; ++col)
+                if (at(col, row) == p)
+                    d += 'M' + std::to_string(col) + ' ' + std::to_string(row) + "h1v1h-1z";
+        if (d.empty()) continue;
+        s += std::string("<path fill=\"") + pieceColour[p] + "\" d=\"" + d + "\"/>\n";
+        if ((fixedPieces >> p & 1) != 0) hatched += d;
+    }
+    if (!hatched.empty()) s += "<path fill=\"url(#fixed)\" d=\"" + hatched + "\"/>\n";
+    std::string d;
+    for (int row = -1; row < crop.rows; ++row)
+        for (int col = -1; col < crop.columns; ++col) {
+            const int here = at(col, row);
+            if (here != at(col + 1, row))
+                d += 'M' + std::to_string(col + 1) + ' ' + std::to_string(row) + "v1";
+            if (here != at(col, row + 1))
+                d += 'M' + std::to_string(col) + ' ' + std::to_string(row + 1) + "h1";
+        }
+    return s +
+           "<path fill=\"none\" stroke=\"#000000\" stroke-width=\"0.1\" "
+           "stroke-linecap=\"square\" d=\"" +
+           d + "\"/>\n";
+}
+
+// The legend at the foot of the page: each piece's colour and letter.
+std::string legend() {
+    std::string s = "<g font-size=\"5\">\n";
+    for (std::int16_t p = 1; p <= pieceCount; ++p) {
+        const double x = margin + (p - 1) * areaW / pieceCount;
+        const double y = pageH - margin - 7;
+        s += "<rect x=\"" + mm(x) + "\" y=\"" + mm(y) + "\" width=\"6\" height=\"6\" fill=\"" +
+             pieceColour[p] + "\" stroke=\"#000000\" stroke-width=\"0.3\"/>";
+        s += "<text x=\"" + mm(x + 7.5) + "\" y=\"" + mm(y + 5) + "\">" + pieceLetter[p] +
+             "</text>\n";
+    }
+    return s + "</g>\n";
+}
+
+} // namespace
+
 std::string svgPage(BoardShape const& solid, std::vector<Tiling> const& tilings, std::size_t from,
                     std::size_t to, std::uint32_t fixedPieces,
                     std::vector<std::string> const& header) {
@@ -185,7 +236,6 @@ std::string svgPage(BoardShape const& solid, std::vector<Tiling> const& tilings,
         const double x = left + static_cast<double>(k % columns) * (w + gap) * cell;
         const double y = top + static_cast<double>(k / columns) * (h + label + gap) * cell;
         const auto map = sideBySideMap(solid, board, tilings[i]);
-        // The piece on a cell of the crop, -1 off the board.
         const auto at = [&](int col, int row) -> int {
             col += crop.col, row += crop.row;
             if (!board.has(col, row)) return -1;
@@ -194,45 +244,9 @@ std::string svgPage(BoardShape const& solid, std::vector<Tiling> const& tilings,
         s += "<text x=\"" + mm(x) + "\" y=\"" + mm(y + cell * 1.1) + "\" font-size=\"" +
              mm(cell * 1.1) + "\">#" + std::to_string(i + 1) + "</text>\n";
         s += "<g transform=\"translate(" + mm(x) + ' ' + mm(y + label * cell) + ") scale(" +
-             mm(cell) + ")\">\n";
-        std::string hatched;
-        for (std::int16_t p = 0; p <= pieceCount; ++p) {
-            std::string d;
-            for (int row = 0; row < crop.rows; ++row)
-                for (int col = 0; col < crop.columns; ++col)
-                    if (at(col, row) == p)
-                        d += 'M' + std::to_string(col) + ' ' + std::to_string(row) + "h1v1h-1z";
-            if (d.empty()) continue;
-            s += std::string("<path fill=\"") + pieceColour[p] + "\" d=\"" + d + "\"/>\n";
-            if ((fixedPieces >> p & 1) != 0) hatched += d;
-        }
-        if (!hatched.empty()) s += "<path fill=\"url(#fixed)\" d=\"" + hatched + "\"/>\n";
-        // The edges between two pieces, and between the board and the outside.
-        std::string d;
-        for (int row = -1; row < crop.rows; ++row)
-            for (int col = -1; col < crop.columns; ++col) {
-                const int here = at(col, row);
-                if (here != at(col + 1, row))
-                    d += 'M' + std::to_string(col + 1) + ' ' + std::to_string(row) + "v1";
-                if (here != at(col, row + 1))
-                    d += 'M' + std::to_string(col) + ' ' + std::to_string(row + 1) + "h1";
-            }
-        s += "<path fill=\"none\" stroke=\"#000000\" stroke-width=\"0.1\" "
-             "stroke-linecap=\"square\" d=\"" +
-             d + "\"/>\n</g>\n";
+             mm(cell) + ")\">\n" + boardCells(crop, at, fixedPieces) + "</g>\n";
     }
-
-    s += "<g font-size=\"5\">\n";
-    for (std::int16_t p = 1; p <= pieceCount; ++p) {
-        const double x = margin + (p - 1) * areaW / pieceCount;
-        const double y = pageH - margin - 7;
-        s += "<rect x=\"" + mm(x) + "\" y=\"" + mm(y) + "\" width=\"6\" height=\"6\" fill=\"" +
-             pieceColour[p] + "\" stroke=\"#000000\" stroke-width=\"0.3\"/>";
-        s += "<text x=\"" + mm(x + 7.5) + "\" y=\"" + mm(y + 5) + "\">" + pieceLetter[p] +
-             "</text>\n";
-    }
-    s += "</g>\n</svg>\n";
-    return s;
+    return s + legend() + "</svg>\n";
 }
 
 } // namespace kavelo::cli

@@ -292,13 +292,14 @@ svg_on_full_disk)
   # one stays as it was and nothing else is left behind. The disk is a small
   # tmpfs in a mount namespace of the test's own; /dev/full stands in where
   # one cannot be made. A file that is no regular file is written directly.
+  # Where no tmpfs can be mounted the case is skipped (status 77), not passed.
   "$prog" --first 3 --svg=/dev/full >"$tmp/out" 2>"$tmp/err"
   status=$?
   expect 1 "^kavelo-cli: cannot write '/dev/full': No space left on device$"
   [ ! -s "$tmp/out" ] || [ "$(grep -c '^#' "$tmp/out")" -eq 3 ] || fail "stdout: $(cat "$tmp/out")"
   command -v unshare >/dev/null && unshare -rm true 2>/dev/null || {
     echo "no mount namespace to be had: the tmpfs case skipped"
-    exit 0
+    exit 77
   }
   cat >"$tmp/fill.sh" <<'SCRIPT'
 set -u
@@ -318,7 +319,7 @@ SCRIPT
   unshare -rm bash "$tmp/fill.sh" "$prog" "$tmp/disk" >"$tmp/report" 2>&1
   [ $? -eq 77 ] && {
     echo "no tmpfs to be had: the tmpfs case skipped"
-    exit 0
+    exit 77
   }
   report=$(cat "$tmp/report")
   grep -qx "status 1" <<<"$report" || fail "not status 1: $report"
@@ -383,6 +384,17 @@ ctrl_c_blocked_reader)
   cmp -s <(head -c "$size" "$tmp/got") "$tmp/whole" || fail "the pipe does not begin with $written tilings"
   [ "$(tail -c +$((size + 1)) "$tmp/got" | grep -c '^[A-Z]\{10\}$')" -lt 6 ] ||
     fail "more than $written tilings went into the pipe whole"
+  ;;
+ctrl_c_at_start)
+  # ARGUMENT: a library whose start-up code sends SIGINT, as a Ctrl+C in the
+  # program's first milliseconds does. The program catches it all the same
+  # and ends with its line. (ASan's check that it is loaded first is off:
+  # the library is not instrumented.)
+  env --default-signal=INT LD_PRELOAD="$3" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$prog" --count >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: 0$"
+  [ ! -s "$tmp/out" ] || fail "stdout is not empty: $(cat "$tmp/out")"
   ;;
 ctrl_c_slow_reader)
   # Ctrl+C while the program waits for a slow reader: the search stops, the
