@@ -713,22 +713,31 @@ TEST(Cli, SameOutputForEveryThreadCount) {
     }
 }
 
+// Every match of pattern in text.
+std::vector<std::smatch> allMatches(std::string const& text, std::regex const& pattern) {
+    return {std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()};
+}
+
 // The font sizes of an SVG page, in millimetres.
 std::vector<double> fontSizes(std::string const& svg) {
     std::vector<double> sizes;
-    const std::regex size("font-size=\"([0-9.]+)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), size); it != std::sregex_iterator();
-         ++it)
-        sizes.push_back(std::stod((*it)[1]));
+    for (std::smatch const& m : allMatches(svg, std::regex("font-size=\"([0-9.]+)\"")))
+        sizes.push_back(std::stod(m[1]));
     return sizes;
+}
+
+// An empty folder of the test's own.
+std::string emptyDir(std::string const& name) {
+    const std::string dir = ::testing::TempDir() + "/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    return dir;
 }
 
 // The pages keep every label legible on A4, each page complete, numbered
 // files after the first; the boards are cropped to their cells.
 TEST(Cli, PicturesOnPagesPeopleCanPrint) {
-    const std::string dir = ::testing::TempDir() + "/kavelo-pages";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory(dir);
+    const std::string dir = emptyDir("kavelo-pages");
     const std::string svg = "--svg=" + dir + "/all.svg";
     const CliRun r = runCli({"--first", "9356", svg.c_str()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -778,18 +787,15 @@ struct PageText {
 std::vector<PageText> pageTexts(std::string const& svg) {
     std::vector<PageText> texts;
     const std::regex text("<text x=\"[0-9.]+\" y=\"([0-9.]+)\" font-size=\"([0-9.]+)\">([^<]*)<");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
-         ++it)
-        texts.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    for (std::smatch const& m : allMatches(svg, text))
+        texts.push_back({std::stod(m[1]), std::stod(m[2]), m[3]});
     return texts;
 }
 
 // However many lines the header of a page has (the title, the page's number,
 // the layers of a solid, the hatched pieces), the boards begin below it.
 TEST(Cli, PageHeadersStayAboveTheBoards) {
-    const std::string dir = ::testing::TempDir() + "/kavelo-headers";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory(dir);
+    const std::string dir = emptyDir("kavelo-headers");
     const std::string svg = "--svg=" + dir + "/p.svg";
     struct Case {
         std::vector<const char*> args;
@@ -818,8 +824,7 @@ TEST(Cli, PageHeadersStayAboveTheBoards) {
                 EXPECT_GE(texts[i].y - texts[i].size, below) << c.args[1] << ' ' << texts[i].text;
         }
         EXPECT_EQ(boards, c.boards) << c.args[1];
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directory(dir);
+        emptyDir("kavelo-headers");
     }
     std::filesystem::remove_all(dir);
 }
