@@ -68,7 +68,7 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
 
     query.limit = static_cast<std::uint64_t>(opts.firstN);
     const TilingResult r = solveBoard(query, [&](Tiling const& t) { return listing.tiling(t); });
-    // A write that Ctrl+C cut short stops the search too.
+    // Ctrl+C stops the listing too, which then takes no more tilings.
     const bool stopped = r.end == TilingEnd::interrupted || interrupted.load();
     if (r.end != TilingEnd::stopped || stopped)
         listing.end(listing.listed,

@@ -403,7 +403,7 @@ ctrl_c_slow_reader)
   command -v python3 >/dev/null || fail "python3 is not installed (scripts/setup installs it)"
   mkfifo "$tmp/pipe"
   for format in text json; do
-    bash -c 'exec <"$1"; sleep 1.5; cat' reader "$tmp/pipe" >"$tmp/got" &
+    bash -c 'exec <"$1"; sleep 2; cat' reader "$tmp/pipe" >"$tmp/got" &
     reader=$!
     env --default-signal=INT "$prog" --first 9356 --format=$format 2>"$tmp/err" >"$tmp/pipe" &
     pid=$!
