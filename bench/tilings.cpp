@@ -20,7 +20,7 @@
 #include <variant>
 
 #include "cli/boards.h"
-#include "cli/output.h"
+#include "cli/grids.h"
 #include "core/catalog.h"
 #include "core/hooks.h"
 #include "core/search.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -58,14 +59,9 @@ std::int16_t orientationOf(BoardShape const& board, std::int16_t p,
     return 0;
 }
 
-} // namespace
-
-bool isWindowBoard(BoardShape const& board) {
-    return board.columns == 10 && board.rows == 6 &&
-           std::find(board.cells.begin(), board.cells.end(), 0) == board.cells.end();
-}
-
-std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
+// The lines of a text, without their line ends ("\n" or "\r\n") and
+// without a byte-order mark before the first.
+std::vector<std::string_view> linesOf(std::string_view text) {
     constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
     if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
         text.remove_prefix(byteOrderMark.size());
@@ -77,10 +73,14 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
         lines.push_back(line);
         from = end + 1;
     }
-    if (lines.empty()) return BoardError{"the board is empty; draw it with one '.' for each cell"};
+    return lines;
+}
 
-    // The lines of each layer, as their numbers in the file from 0.
-    std::vector<std::vector<std::size_t>> layers(1);
+// The lines of each layer, as their numbers in the file from 0; or what is
+// wrong with the layers.
+using Layers = std::vector<std::vector<std::size_t>>;
+std::variant<Layers, BoardError> layersOf(std::vector<std::string_view> const& lines) {
+    Layers layers(1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNo = static_cast<int>(i) + 1;
         if (!separatesLayers(lines[i])) {
@@ -101,90 +101,130 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
                               lineNo};
         layers.emplace_back();
     }
+    return layers;
+}
 
-    BoardShape board;
-    int cells = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int lineNo = static_cast<int>(i) + 1;
-        const std::string_view line = lines[i];
-        if (separatesLayers(line)) continue;
-        for (std::size_t j = 0; j < line.size(); ++j) {
-            const int column = static_cast<int>(j) + 1;
-            if (column > maxBoardSide)
-                return BoardError{"the line is longer than " + std::to_string(maxBoardSide) +
-                                      " characters; a board has at most that many columns",
+// What is wrong with one line of a layer: a line too long, a character that
+// is neither a cell nor outside, or a cell past the 60th; counts its cells.
+std::optional<BoardError> checkLine(std::string_view line, int lineNo, int& cells) {
+    for (std::size_t j = 0; j < line.size(); ++j) {
+        const int column = static_cast<int>(j) + 1;
+        if (column > maxBoardSide)
+            return BoardError{"the line is longer than " + std::to_string(maxBoardSide) +
+                                  " characters; a board has at most that many columns",
+                              lineNo, column};
+        const char c = line[j];
+        if (c == '.' || pieceOfCapital(c) != 0) {
+            if (++cells > boardCellCount)
+                return BoardError{"a cell too many; a board has exactly " +
+                                      std::to_string(boardCellCount) + " cells ('.')",
                                   lineNo, column};
-            const char c = line[j];
-            if (c == '.' || pieceOfCapital(c) != 0) {
-                if (++cells > boardCellCount)
-                    return BoardError{"a cell too many; a board has exactly " +
-                                          std::to_string(boardCellCount) + " cells ('.')",
-                                      lineNo, column};
-            } else if (c != '#' && c != 'x' && c != ' ') {
-                const std::size_t n = printableLength(line.substr(j));
-                return BoardError{quote(line.substr(j, n == 0 ? 1 : n)) +
-                                      " is neither a cell ('.' or a piece's capital letter) "
-                                      "nor outside the board ('#', 'x' or a space)",
-                                  lineNo, column};
-            }
+        } else if (c != '#' && c != 'x' && c != ' ') {
+            const std::size_t n = printableLength(line.substr(j));
+            return BoardError{quote(line.substr(j, n == 0 ? 1 : n)) +
+                                  " is neither a cell ('.' or a piece's capital letter) "
+                                  "nor outside the board ('#', 'x' or a space)",
+                              lineNo, column};
         }
-        board.columns = std::max(board.columns, static_cast<int>(line.size()));
     }
-    if (cells < boardCellCount)
-        return BoardError{"the board ends with " + std::to_string(cells) +
-                              (cells == 1 ? " cell" : " cells") + " ('.'); it needs exactly " +
-                              std::to_string(boardCellCount),
-                          static_cast<int>(lines.size())};
+    return std::nullopt;
+}
 
-    board.layers = static_cast<int>(layers.size());
-    for (const auto& layer : layers)
+// A text board read: its lines, their layers, and the cells of each piece
+// drawn in it by its letter in scan order (layer by layer, column by column
+// from the left, each column from the top), the first its anchor.
+struct TextBoard {
+    std::vector<std::string_view> lines;
+    Layers layers;
+    BoardShape shape;
+    std::array<std::vector<CellAt>, pieceCount + 1> drawn;
+
+    std::size_t lineOf(CellAt c) const {
+        return layers[static_cast<std::size_t>(c.layer)][static_cast<std::size_t>(c.row)];
+    }
+};
+
+// The board's cells and the letters' cells, from lines already checked.
+void fillCells(TextBoard& t) {
+    BoardShape& board = t.shape;
+    for (std::string_view line : t.lines)
+        if (!separatesLayers(line))
+            board.columns = std::max(board.columns, static_cast<int>(line.size()));
+    board.layers = static_cast<int>(t.layers.size());
+    for (const auto& layer : t.layers)
         board.rows = std::max(board.rows, static_cast<int>(layer.size()));
     board.cells.assign(static_cast<std::size_t>(board.layers * board.rows * board.columns), 0);
-    // The cells of each drawn piece in scan order (layer by layer, column by
-    // column from the left, each column from the top): its first is its anchor.
-    std::array<std::vector<CellAt>, pieceCount + 1> drawn;
-    const auto lineOf = [&](CellAt c) {
-        return layers[static_cast<std::size_t>(c.layer)][static_cast<std::size_t>(c.row)];
-    };
     for (int layer = 0; layer < board.layers; ++layer)
         for (int col = 0; col < board.columns; ++col)
             for (int row = 0;
-                 row < static_cast<int>(layers[static_cast<std::size_t>(layer)].size()); ++row) {
-                const std::string_view line = lines[lineOf({col, row, layer})];
+                 row < static_cast<int>(t.layers[static_cast<std::size_t>(layer)].size()); ++row) {
+                const std::string_view line = t.lines[t.lineOf({col, row, layer})];
                 if (static_cast<std::size_t>(col) >= line.size()) continue;
                 const char c = line[static_cast<std::size_t>(col)];
                 if (c == '.' || pieceOfCapital(c) != 0)
                     board.cells[board.indexOf(col, row, layer)] = 1;
                 if (const std::int16_t p = pieceOfCapital(c))
-                    drawn[static_cast<std::size_t>(p)].push_back({col, row, layer});
+                    t.drawn[static_cast<std::size_t>(p)].push_back({col, row, layer});
             }
-    DrawnBoard out{std::move(board), {}};
+}
+
+// The pieces drawn by their letters, each fixed where it lies, or what is
+// wrong with one.
+std::variant<std::vector<Fix>, BoardError> drawnPieces(TextBoard const& t) {
+    std::vector<Fix> fixes;
     for (std::int16_t p = 1; p <= pieceCount; ++p) {
-        auto const& mine = drawn[static_cast<std::size_t>(p)];
+        auto const& mine = t.drawn[static_cast<std::size_t>(p)];
         if (mine.empty()) continue;
         // Where the letter first shows as the file is read, line by line.
         const auto firstCell = *std::min_element(mine.begin(), mine.end(), [&](auto a, auto b) {
-            return lineOf(a) != lineOf(b) ? lineOf(a) < lineOf(b) : a.col < b.col;
+            return t.lineOf(a) != t.lineOf(b) ? t.lineOf(a) < t.lineOf(b) : a.col < b.col;
         });
-        const CellAt first{firstCell.col, static_cast<int>(lineOf(firstCell))};
+        const int line = static_cast<int>(t.lineOf(firstCell)) + 1, column = firstCell.col + 1;
         const std::string letter(1, pieceLetter[p]);
         if (mine.size() > 5)
             return BoardError{"piece " + letter + " is drawn on " + std::to_string(mine.size()) +
                                   " cells; a piece is drawn once, on five",
-                              first.row + 1, first.col + 1};
-        const auto orient = orientationOf(out.shape, p, mine);
+                              line, column};
+        const auto orient = orientationOf(t.shape, p, mine);
         if (orient == 0)
             return BoardError{"the " + std::to_string(mine.size()) + " letters '" + letter +
                                   "' do not form piece " + letter +
                                   " (its five cells in one of "
                                   "its orientations; see --orientations=" +
                                   letter + ")",
-                              first.row + 1, first.col + 1};
-        out.drawn.push_back(Fix{p, orient, static_cast<std::int16_t>(mine[0].col),
-                                static_cast<std::int16_t>(mine[0].row), first.row + 1,
-                                first.col + 1, static_cast<std::int16_t>(mine[0].layer)});
+                              line, column};
+        fixes.push_back(Fix{p, orient, static_cast<std::int16_t>(mine[0].col),
+                            static_cast<std::int16_t>(mine[0].row), line, column,
+                            static_cast<std::int16_t>(mine[0].layer)});
     }
-    return out;
+    return fixes;
+}
+
+} // namespace
+
+std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
+    TextBoard t;
+    t.lines = linesOf(text);
+    if (t.lines.empty())
+        return BoardError{"the board is empty; draw it with one '.' for each cell"};
+    auto layers = layersOf(t.lines);
+    if (auto const* error = std::get_if<BoardError>(&layers)) return *error;
+    t.layers = std::get<Layers>(std::move(layers));
+
+    int cells = 0;
+    for (std::size_t i = 0; i < t.lines.size(); ++i)
+        if (!separatesLayers(t.lines[i]))
+            if (auto error = checkLine(t.lines[i], static_cast<int>(i) + 1, cells)) return *error;
+    if (cells < boardCellCount)
+        return BoardError{"the board ends with " + std::to_string(cells) +
+                              (cells == 1 ? " cell" : " cells") + " ('.'); it needs exactly " +
+                              std::to_string(boardCellCount),
+                          static_cast<int>(t.lines.size())};
+
+    fillCells(t);
+    auto pieces = drawnPieces(t);
+    if (auto const* error = std::get_if<BoardError>(&pieces)) return *error;
+    return DrawnBoard{std::move(t.shape), std::get<std::vector<Fix>>(std::move(pieces))};
 }
 
 std::variant<DrawnBoard, std::string> loadBoard(std::string_view source) {

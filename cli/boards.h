@@ -44,9 +44,6 @@ struct DrawnBoard {
     std::vector<Fix> drawn;
 };
 
-// Whether the board is the window's: 10 columns by 6 rows, every cell in.
-bool isWindowBoard(BoardShape const& board);
-
 // What is wrong with a text board, and where: line and column count from 1;
 // column 0 when the problem is the whole line, line 0 when it is no one line.
 struct BoardError {

@@ -20,10 +20,14 @@ constexpr int exitInterrupted = 128 + SIGINT;
 // Set by the SIGINT handler that catchInterrupt installs. The tiling engine
 // looks at it every few thousand placements. run() does not clear it.
 extern std::atomic<bool> interrupted;
+// Set by the handler at a second SIGINT: a write still waiting for a slow
+// reader then gives up.
+extern std::atomic<bool> interruptedTwice;
 
 // Installs the SIGINT handler, unless SIGINT is ignored. The handler only
-// sets `interrupted`, and does not restart an interrupted system call, so a
-// write blocked on a full pipe gives up too.
+// sets `interrupted` (and, the second time, `interruptedTwice`), and does not
+// restart an interrupted system call, so a read or write that waits is
+// interrupted too.
 void catchInterrupt();
 
 // Runs one command line. Results go to out; messages (and, when progress is

@@ -75,14 +75,4 @@ WholeFile::~WholeFile() {
     if (!committed && !partName.empty()) ::unlink(partName.c_str());
 }
 
-std::string pageName(std::string_view target, std::size_t k) {
-    std::string name(target);
-    if (k <= 1) return name;
-    const auto slash = name.rfind('/');
-    const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
-    auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot <= baseStart) dot = name.size();
-    return name.substr(0, dot) + '-' + std::to_string(k) + name.substr(dot);
-}
-
 } // namespace kavelo::cli

@@ -26,6 +26,10 @@ class WholeFile {
 
     std::string const& target() const { return targetName; }
 
+    // Whether the file is written beside the target and renamed over it:
+    // the target is a regular file, or there is none yet.
+    bool besideTarget() const { return !partName.empty(); }
+
     WholeFile() = default;
     WholeFile(WholeFile&& other) noexcept;
     WholeFile& operator=(WholeFile&&) = delete;
@@ -39,9 +43,5 @@ class WholeFile {
     int fd = -1;
     bool committed = false;
 };
-
-// The name of page k (from 1) of an SVG meant for target: target itself for
-// the first, then "name-2.svg", "name-3.svg"... with k before the extension.
-std::string pageName(std::string_view target, std::size_t k);
 
 } // namespace kavelo::cli

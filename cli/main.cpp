@@ -6,11 +6,24 @@
 #include <unistd.h>
 
 #include "cli/cli.h"
-#include "cli/output.h"
+#include "cli/stdout_buffer.h"
+
+namespace {
+
+// Ctrl+C is caught from the program's first instruction on: this runs before
+// the libraries' start-up code and every static constructor, so a Ctrl+C in
+// the first milliseconds ends with the line that says so too. Only the
+// system's loading of the program comes before it.
+void catchFromTheStart(int, char**, char**) {
+    kavelo::cli::catchInterrupt();
+}
+[[gnu::section(".preinit_array"), gnu::used]] void (*const atStart)(int, char**,
+                                                                    char**) = catchFromTheStart;
+
+} // namespace
 
 int main(int argc, char** argv) {
     namespace cli = kavelo::cli;
-    cli::catchInterrupt();
     // Standard output through a buffer of the program's own, which knows how
     // many bytes reached it: after Ctrl+C the run says how many tilings did.
     cli::FdOutput stdoutBuffer(STDOUT_FILENO);

@@ -14,14 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/arguments.h"
 #include "cli/boards.h"
 #include "cli/files.h"
-#include "cli/output.h"
-#include "cli/shown.h"
+#include "cli/fixes.h"
+#include "cli/listing.h"
+#include "cli/options.h"
+#include "cli/pages.h"
+#include "cli/sheets.h"
+#include "cli/stdout_buffer.h"
 #include "cli/terminal.h"
-#include "core/catalog.h"
-#include "core/space_pieces.h"
 #include "core/tiling.h"
 
 namespace kavelo::cli {
@@ -67,58 +68,12 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
 
     query.limit = static_cast<std::uint64_t>(opts.firstN);
     const TilingResult r = solveBoard(query, [&](Tiling const& t) { return listing.tiling(t); });
-    // A write that Ctrl+C cut short stops the search too.
+    // Ctrl+C stops the listing too, which then takes no more tilings.
     const bool stopped = r.end == TilingEnd::interrupted || interrupted.load();
     if (r.end != TilingEnd::stopped || stopped)
-        listing.end(r.count, r.end == TilingEnd::complete && !stopped && r.count < query.limit,
-                    stopped);
-    return {r.count, stopped};
-}
-
-// The message of a file that could not be written: one line, as the exit
-// status 1 goes with.
-int cannotWrite(std::ostream& err, std::string const& name, int why) {
-    err << "kavelo-cli: cannot write " << quote(name) << ": " << std::strerror(why) << '\n'
-        << std::flush;
-    return exitWriteFailed;
-}
-
-// The SVG pages of the listed tilings, each written whole beside its name
-// and, once every page is, renamed into place; the first page's file made
-// before the search. Returns 0, or the exit status with its message on err.
-int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> const& fixes,
-               Listing const& listing, bool stopped, WholeFile& firstPage, std::ostream& err) {
-    std::uint32_t fixedPieces = 0;
-    for (Fix const& f : fixes)
-        fixedPieces |= 1u << f.piece;
-    const std::vector<Tiling>& drawn = listing.drawn;
-    const std::size_t perPage = svgPageCapacity(board);
-    const std::size_t pages = std::max<std::size_t>((drawn.size() + perPage - 1) / perPage, 1);
-    std::vector<WholeFile> files;
-    files.push_back(std::move(firstPage));
-    const std::string title = svgTitle(opts, board, drawn.size(), stopped);
-    for (std::size_t k = 1; k <= pages; ++k) {
-        if (k > 1) {
-            files.emplace_back();
-            if (const int why = files.back().begin(pageName(*opts.svg, k)))
-                return cannotWrite(err, files.back().target(), why);
-        }
-        const std::size_t from = (k - 1) * perPage, to = std::min(drawn.size(), k * perPage);
-        std::vector<std::string> lines{title};
-        if (pages > 1)
-            lines.push_back("Page " + std::to_string(k) + " of " + std::to_string(pages) +
-                            ": tilings " + std::to_string(from + 1) + " to " + std::to_string(to));
-        if (board.isSolid())
-            lines.push_back("Each solid's layers side by side, layer 0 at the left");
-        if (fixedPieces != 0)
-            lines.push_back(std::string(pages > 1 ? "" : "") +
-                            "Hatched: the pieces fixed before the search");
-        if (const int why = files.back().write(svgPage(board, drawn, from, to, fixedPieces, lines)))
-            return cannotWrite(err, files.back().target(), why);
-    }
-    for (WholeFile& f : files)
-        if (const int why = f.commit()) return cannotWrite(err, f.target(), why);
-    return exitOk;
+        listing.end(listing.listed,
+                    r.end == TilingEnd::complete && !stopped && r.count < query.limit, stopped);
+    return {listing.listed, stopped};
 }
 
 // Ends a run whose output went to out: the exit status, with a line on err
@@ -210,7 +165,7 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         return exitUsage;
     }
     if (opts.help) {
-        out << usageText;
+        out << usageText();
         return finish(out, err, start);
     }
     if (opts.version) {
@@ -234,8 +189,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     out.flush();
     const bool counting = opts.mode == Options::Mode::count;
     if (opts.svg && (out || outcome.stopped))
-        if (const int status = writePages(opts, setup.board, setup.fixes, listing, outcome.stopped,
-                                          firstPage, err))
+        if (const int status = writePages(opts, setup.board, setup.fixes, listing.drawn,
+                                          outcome.stopped, firstPage, err))
             return status;
     return counting ? finish(out, err, start, "solutions found so far", outcome.found)
                     : finish(out, err, start, "solutions written", listing.written());

@@ -11,6 +11,7 @@
 namespace kavelo::cli {
 
 std::atomic<bool> interrupted{false};
+std::atomic<bool> interruptedTwice{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the SIGINT handler stores to it");
 
 Progress progress;
@@ -54,7 +55,7 @@ void ProgressThread::show() {
 namespace {
 
 void onInterrupt(int) {
-    interrupted.store(true, std::memory_order_relaxed);
+    if (interrupted.exchange(true)) interruptedTwice.store(true);
 }
 
 } // namespace

@@ -6,14 +6,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
 #include "cli/boards.h"
 #include "cli/cli.h"
+#include "cli/options.h"
 #include "core/catalog.h"
 #include "core/search.h"
 #include "tests/yardsticks/classic_counts.h"
@@ -278,6 +279,63 @@ TEST(Cli, HelpPrintsUsage) {
     EXPECT_EQ(r.out.find("column C (1..10"), std::string::npos);
     EXPECT_NE(r.out.find("columns 1..C and rows 0..R-1"), std::string::npos);
     EXPECT_NE(r.out.find("--orientations"), std::string::npos);
+
+    // --help anywhere on the line, given twice too, prints the usage and does
+    // nothing else, whatever else the line holds; --version likewise.
+    for (auto args : {std::vector<const char*>{"--help", "--help"},
+                      std::vector<const char*>{"--count", "--help"},
+                      std::vector<const char*>{"--bogus", "-h", "--first", "0"},
+                      std::vector<const char*>{"--version", "--help", "--version"}}) {
+        const CliRun again = runCli(args);
+        EXPECT_EQ(again.status, 0) << args[0] << ' ' << args[1] << again.err;
+        EXPECT_EQ(again.out, r.out) << args[0] << ' ' << args[1];
+        EXPECT_EQ(again.err, "");
+    }
+    for (auto args : {std::vector<const char*>{"--version", "--version"},
+                      std::vector<const char*>{"--count", "--distinct", "--version"}})
+        EXPECT_EQ(runCli(args).out.rfind("kavelo-cli ", 0), 0u) << args[0];
+    // As another option's value, or with a value of its own, it is no request.
+    expectRefused({"--board", "--help", "--count"}, "--board '--help'");
+    expectRefused({"--help=yes"}, "unknown option");
+}
+
+// Splits s at its spaces.
+std::vector<std::string> wordsOf(std::string const& s) {
+    std::vector<std::string> words;
+    std::istringstream in(s);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// The completion offers the table's words: its options, those whose value
+// may be the next word, the boards, the pieces and the formats.
+TEST(Cli, CompletionOffersTheTablesWords) {
+    std::ifstream script(KAVELO_COMPLETION);
+    ASSERT_TRUE(script.good()) << KAVELO_COMPLETION;
+    std::map<std::string, std::vector<std::string>> lists;
+    const std::regex list("^ *local ([a-z]+)=\"([^\"$]*)\"$");
+    std::smatch m;
+    for (std::string line; std::getline(script, line);)
+        if (std::regex_match(line, m, list)) lists[m[1]] = wordsOf(m[2]);
+
+    using Values = cli::OptionSpec::Values;
+    std::vector<std::string> valued;
+    for (cli::OptionSpec const& spec : cli::optionTable)
+        if (spec.takes == cli::OptionSpec::Takes::value) valued.emplace_back(spec.name);
+    EXPECT_EQ(lists["options"], cli::completionOptions());
+    EXPECT_EQ(lists["valued"], valued);
+    EXPECT_EQ(lists["boards"], cli::completionValues(Values::boardOrFile));
+    EXPECT_EQ(lists["pieces"], cli::completionValues(Values::piece));
+    EXPECT_EQ(lists["formats"], cli::completionValues(Values::format));
+
+    // --help lists every option of the table and describes every board.
+    const std::string& usage = cli::usageText();
+    for (cli::OptionSpec const& spec : cli::optionTable)
+        EXPECT_NE(usage.find("\n  " + std::string(spec.synopsis) + "  "), std::string::npos)
+            << spec.name;
+    for (std::string_view board : boardNames)
+        EXPECT_NE(usage.find(board), std::string::npos) << board;
 }
 
 TEST(Cli, OrientationsOfOnePiece) {
@@ -408,6 +466,25 @@ TEST(BoardText, NamesTheProblemAndWhereItIs) {
     }
 }
 
+// A layer with no cube is drawn as it is, as a row with no cell is: a solid
+// framed by such layers, or with one between its layers, is the solid of its
+// cubes. Only a layer with no line is refused.
+TEST(Cli, LayersWithNoCube) {
+    const std::string file = ::testing::TempDir() + "/kavelo-empty-layer.txt";
+    const std::string layer = "..........\n..........\n..........\n";
+    const std::string none = "##########\n##########\n##########\n";
+    const std::string board = "--board=" + file;
+    std::ofstream(file) << none << "-\n" << layer << "-\n" << layer << "-\n" << none;
+    EXPECT_EQ(runCli({board.c_str(), "--count"}).out, "96 : complete!\n");
+    EXPECT_EQ(runCli({board.c_str(), "--count", "--distinct"}).out, "12 : complete!\n");
+    const CliRun first = runCli({board.c_str(), "--first", "1"});
+    EXPECT_EQ(first.out.substr(3, none.size() + 11), none + "----------\n") << first.out;
+    std::ofstream(file) << layer << "-\n" << none << "-\n" << layer;
+    EXPECT_EQ(runCli({board.c_str(), "--count"}).out, "0 : complete!\n");
+    std::ofstream(file) << layer << "-\n-\n" << layer;
+    expectRefused({board.c_str(), "--count"}, "line 5: a layer with no line");
+}
+
 // A board file that cannot be read, or is not a board, is one line and exit
 // status 2 before any search.
 TEST(Cli, RefusesBadBoards) {
@@ -442,6 +519,11 @@ TEST(Cli, RefusesBadBoards) {
         {{"--format=json", "--orientations=L"}, "takes no other option"},
         {{"--distinct=yes", "--count"}, "unknown option"},
         {{"--version=2"}, "unknown option"},
+        // On a solid a cube is asked for with its layer, however it is wrong.
+        {{"--board=2x3x10", "--fix", "X@a,1,0", "--count"}, "expected the cube as C,R,Z"},
+        {{"--board=2x3x10", "--fix", "X@2,,0", "--count"}, "expected the cube as C,R,Z"},
+        {{"--board=2x3x10", "--fix", "X@2,1,z", "--count"}, "expected the cube as C,R,Z"},
+        {{"--board=2x3x10", "--fix", "X@2", "--count"}, "expected the cube as C,R,Z"},
     };
     for (auto const& c : cases)
         expectRefused(c.args, c.says);
@@ -631,22 +713,31 @@ TEST(Cli, SameOutputForEveryThreadCount) {
     }
 }
 
+// Every match of pattern in text.
+std::vector<std::smatch> allMatches(std::string const& text, std::regex const& pattern) {
+    return {std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()};
+}
+
 // The font sizes of an SVG page, in millimetres.
 std::vector<double> fontSizes(std::string const& svg) {
     std::vector<double> sizes;
-    const std::regex size("font-size=\"([0-9.]+)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), size); it != std::sregex_iterator();
-         ++it)
-        sizes.push_back(std::stod((*it)[1]));
+    for (std::smatch const& m : allMatches(svg, std::regex("font-size=\"([0-9.]+)\"")))
+        sizes.push_back(std::stod(m[1]));
     return sizes;
+}
+
+// An empty folder of the test's own.
+std::string emptyDir(std::string const& name) {
+    const std::string dir = ::testing::TempDir() + "/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    return dir;
 }
 
 // The pages keep every label legible on A4, each page complete, numbered
 // files after the first; the boards are cropped to their cells.
 TEST(Cli, PicturesOnPagesPeopleCanPrint) {
-    const std::string dir = ::testing::TempDir() + "/kavelo-pages";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directory(dir);
+    const std::string dir = emptyDir("kavelo-pages");
     const std::string svg = "--svg=" + dir + "/all.svg";
     const CliRun r = runCli({"--first", "9356", svg.c_str()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -686,6 +777,101 @@ TEST(Cli, PicturesOnPagesPeopleCanPrint) {
     const auto afterTitle = [](std::string const& s) { return s.substr(s.find("</text>")); };
     EXPECT_EQ(afterTitle(fileText(a)), afterTitle(fileText(b)));
     std::filesystem::remove_all(dir);
+}
+
+// The texts of an SVG page: where each stands (its baseline) and how high.
+struct PageText {
+    double y, size;
+    std::string text;
+};
+std::vector<PageText> pageTexts(std::string const& svg) {
+    std::vector<PageText> texts;
+    const std::regex text("<text x=\"[0-9.]+\" y=\"([0-9.]+)\" font-size=\"([0-9.]+)\">([^<]*)<");
+    for (std::smatch const& m : allMatches(svg, text))
+        texts.push_back({std::stod(m[1]), std::stod(m[2]), m[3]});
+    return texts;
+}
+
+// However many lines the header of a page has (the title, the page's number,
+// the layers of a solid, the hatched pieces), the boards begin below it.
+TEST(Cli, PageHeadersStayAboveTheBoards) {
+    const std::string dir = emptyDir("kavelo-headers");
+    const std::string svg = "--svg=" + dir + "/p.svg";
+    struct Case {
+        std::vector<const char*> args;
+        std::size_t lines, boards;
+    } cases[] = {
+        {{"--first", "100"}, 2, 100},
+        {{"--first", "100", "--fix", "X@2,2"}, 3, 100},
+        {{"--board=2x5x6", "--first", "6", "--fix", "X@2,1,0"}, 3, 6},
+        {{"--board=2x5x6", "--first", "2112", "--fix", "X@2,1,0"}, 4, 76},
+    };
+    for (auto const& c : cases) {
+        std::vector<const char*> args = c.args;
+        args.push_back(svg.c_str());
+        const CliRun r = runCli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::size_t boards = 0;
+        for (auto const& entry : std::filesystem::directory_iterator(dir)) {
+            const auto texts = pageTexts(fileText(entry.path()));
+            std::size_t header = 0;
+            while (header < texts.size() && texts[header].text[0] != '#')
+                ++header;
+            // The legend's letters come after the boards.
+            ASSERT_EQ(header, c.lines) << c.args[1] << ' ' << entry.path();
+            const double below = texts[header - 1].y + 1.5; // room for descenders
+            for (std::size_t i = header; i < texts.size() && texts[i].text[0] == '#'; ++i, ++boards)
+                EXPECT_GE(texts[i].y - texts[i].size, below) << c.args[1] << ' ' << texts[i].text;
+        }
+        EXPECT_EQ(boards, c.boards) << c.args[1];
+        emptyDir("kavelo-headers");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A later run with fewer pages removes the further pages of an earlier run
+// for the same name, and nothing else: no other file, no page of another
+// name, nothing behind a symbolic link.
+TEST(Cli, FewerPagesRemoveTheEarlierRunsFurtherPages) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "kavelo-later-run";
+    const fs::path elsewhere = fs::path(::testing::TempDir()) / "kavelo-elsewhere";
+    fs::remove_all(dir);
+    fs::remove_all(elsewhere);
+    fs::create_directory(dir);
+    fs::create_directory(elsewhere);
+    const auto pages = [&](const char* first, fs::path const& at) {
+        const std::string svg = "--svg=" + (at / "p.svg").string();
+        ASSERT_EQ(runCli({"--first", first, svg.c_str()}).status, 0);
+    };
+    pages("300", dir);       // p.svg to p-5.svg
+    pages("300", elsewhere); // the same pages in another folder
+    for (const char* keep : {"p-x.svg", "p.svg.bak", "p-2.txt", "q-2.svg", "p-6.svg"})
+        std::ofstream(dir / keep) << "a file of the user's own";
+    pages("70", dir); // two pages
+    EXPECT_TRUE(fs::exists(dir / "p.svg"));
+    EXPECT_NE(fileText((dir / "p-2.svg").string()).find(">Page 2 of 2:"), std::string::npos);
+    for (const char* gone : {"p-3.svg", "p-4.svg", "p-5.svg"})
+        EXPECT_FALSE(fs::exists(dir / gone)) << gone;
+    for (const char* keep : {"p-x.svg", "p.svg.bak", "p-2.txt", "q-2.svg", "p-6.svg"})
+        EXPECT_EQ(fileText((dir / keep).string()), "a file of the user's own") << keep;
+
+    // A page that is a link to a page elsewhere, or a file of the user's own
+    // where a page would be, is left as it is, and so is what comes after it.
+    fs::create_symlink(elsewhere / "p-3.svg", dir / "p-3.svg");
+    pages("300", elsewhere);
+    fs::copy_file(elsewhere / "p-4.svg", dir / "p-4.svg");
+    pages("10", dir);
+    EXPECT_FALSE(fs::exists(dir / "p-2.svg"));
+    EXPECT_TRUE(fs::is_symlink(dir / "p-3.svg"));
+    EXPECT_TRUE(fs::exists(dir / "p-4.svg"));
+    EXPECT_TRUE(fs::exists(elsewhere / "p-3.svg"));
+    std::ofstream(dir / "p-2.svg") << "a file of the user's own";
+    fs::remove(dir / "p-3.svg");
+    pages("10", dir);
+    EXPECT_EQ(fileText((dir / "p-2.svg").string()), "a file of the user's own");
+    fs::remove_all(dir);
+    fs::remove_all(elsewhere);
 }
 
 // Fixed pieces are marked in the pictures and the JSON, which lists the fixes.

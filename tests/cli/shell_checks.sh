@@ -35,6 +35,14 @@ interrupt_once_caught() {
   kill -INT "$1"
 }
 
+# wait_for_pipe PID: waits until the program waits in a write to a full pipe.
+wait_for_pipe() {
+  for _ in $(seq 1000); do
+    grep -q 'pipe_write\|wait_woken' "/proc/$1/wchan" 2>/dev/null && break
+    sleep 0.01
+  done
+}
+
 # A board of 60 cells with no turn or mirror image of its own: the 10 x 6
 # rectangle with the cell at its top right moved under its bottom left. Its
 # search runs for seconds.
@@ -106,9 +114,10 @@ ctrl_c_on_terminal)
   ;;
 ctrl_c_every_mode)
   # Ctrl+C in the middle of each kind of run: the tiling engine counting,
-  # counting distinct tilings and listing (text and JSON), and the Solve
-  # command listing into a pipe that nobody reads. Each ends by SIGINT with
-  # the one line that says how far it got; the JSON is closed so it parses.
+  # counting distinct tilings and listing (text and JSON), and listing into
+  # a pipe that nobody reads, which a second Ctrl+C gives up. Each ends by
+  # SIGINT with the one line that says how far it got; the JSON is closed so
+  # it parses.
   # (A command started with & has SIGINT ignored: env gives it the default
   # back, as a shell's foreground job has it.)
   lopsided >"$tmp/board"
@@ -127,6 +136,10 @@ ctrl_c_every_mode)
       pid=$!
     fi
     interrupt_once_caught $pid 0.2
+    if [ "$mode" = solve ]; then
+      sleep 0.2
+      kill -INT $pid
+    fi
     wait $pid
     status=$?
     case $mode in
@@ -279,13 +292,14 @@ svg_on_full_disk)
   # one stays as it was and nothing else is left behind. The disk is a small
   # tmpfs in a mount namespace of the test's own; /dev/full stands in where
   # one cannot be made. A file that is no regular file is written directly.
+  # Where no tmpfs can be mounted the case is skipped (status 77), not passed.
   "$prog" --first 3 --svg=/dev/full >"$tmp/out" 2>"$tmp/err"
   status=$?
   expect 1 "^kavelo-cli: cannot write '/dev/full': No space left on device$"
   [ ! -s "$tmp/out" ] || [ "$(grep -c '^#' "$tmp/out")" -eq 3 ] || fail "stdout: $(cat "$tmp/out")"
   command -v unshare >/dev/null && unshare -rm true 2>/dev/null || {
     echo "no mount namespace to be had: the tmpfs case skipped"
-    exit 0
+    exit 77
   }
   cat >"$tmp/fill.sh" <<'SCRIPT'
 set -u
@@ -305,7 +319,7 @@ SCRIPT
   unshare -rm bash "$tmp/fill.sh" "$prog" "$tmp/disk" >"$tmp/report" 2>&1
   [ $? -eq 77 ] && {
     echo "no tmpfs to be had: the tmpfs case skipped"
-    exit 0
+    exit 77
   }
   report=$(cat "$tmp/report")
   grep -qx "status 1" <<<"$report" || fail "not status 1: $report"
@@ -344,18 +358,19 @@ assert boards == int(sys.argv[2]) > 0, (boards, sys.argv[2])
   [ -z "$(find "$tmp" -name '.page.svg.part-*')" ] || fail "a part of a page left behind"
   ;;
 ctrl_c_blocked_reader)
-  # Ctrl+C while the program waits to write into a pipe nobody reads: the
-  # line on stderr counts the tilings that went into the pipe whole.
+  # Ctrl+C while the program waits to write into a pipe nobody reads: it
+  # goes on waiting, to write what it listed whole; a second Ctrl+C gives the
+  # write up at once, and the line on stderr counts the tilings that went
+  # into the pipe whole.
   mkfifo "$tmp/pipe"
   exec 4<>"$tmp/pipe"
   env --default-signal=INT "$prog" --first 100000 2>"$tmp/err" >"$tmp/pipe" &
   pid=$!
-  # Once the pipe is full the program waits in a write.
-  for _ in $(seq 1000); do
-    grep -q 'pipe_write\|wait_woken' "/proc/$pid/wchan" 2>/dev/null && break
-    sleep 0.01
-  done
+  wait_for_pipe $pid
   sleep 0.2
+  kill -INT $pid
+  sleep 0.3
+  kill -0 $pid 2>/dev/null || fail "the first Ctrl+C gave up the write: $(cat "$tmp/err")"
   kill -INT $pid
   wait $pid
   status=$?
@@ -369,6 +384,50 @@ ctrl_c_blocked_reader)
   cmp -s <(head -c "$size" "$tmp/got") "$tmp/whole" || fail "the pipe does not begin with $written tilings"
   [ "$(tail -c +$((size + 1)) "$tmp/got" | grep -c '^[A-Z]\{10\}$')" -lt 6 ] ||
     fail "more than $written tilings went into the pipe whole"
+  ;;
+ctrl_c_at_start)
+  # ARGUMENT: a library whose start-up code sends SIGINT, as a Ctrl+C in the
+  # program's first milliseconds does. The program catches it all the same
+  # and ends with its line. (ASan's check that it is loaded first is off:
+  # the library is not instrumented.)
+  env --default-signal=INT LD_PRELOAD="$3" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$prog" --count >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: 0$"
+  [ ! -s "$tmp/out" ] || fail "stdout is not empty: $(cat "$tmp/out")"
+  ;;
+ctrl_c_slow_reader)
+  # Ctrl+C while the program waits for a slow reader: the search stops, the
+  # tilings listed before it still arrive whole, the JSON is closed, and the
+  # line on stderr counts them.
+  command -v python3 >/dev/null || fail "python3 is not installed (scripts/setup installs it)"
+  mkfifo "$tmp/pipe"
+  for format in text json; do
+    bash -c 'exec <"$1"; sleep 2; cat' reader "$tmp/pipe" >"$tmp/got" &
+    reader=$!
+    env --default-signal=INT "$prog" --first 9356 --format=$format 2>"$tmp/err" >"$tmp/pipe" &
+    pid=$!
+    wait_for_pipe $pid
+    sleep 0.1
+    kill -INT $pid
+    wait $pid
+    status=$?
+    wait $reader
+    expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions written: [0-9]+$"
+    written=$(grep -Eo '[0-9]+$' "$tmp/err")
+    "$prog" --first "$written" --format=$format >"$tmp/whole"
+    if [ $format = text ]; then
+      cmp -s "$tmp/got" "$tmp/whole" ||
+        fail "text: not the first $written tilings whole: $(tail -c 100 "$tmp/got" | cat -A)"
+    else
+      python3 -c '
+import json, sys
+got, whole = (json.load(open(name)) for name in sys.argv[1:3])
+assert got["stopped"] and not got["complete"], (got["stopped"], got["complete"])
+assert got["tilings"] == whole["tilings"] and got["count"] == len(whole["tilings"]) > 0
+' "$tmp/got" "$tmp/whole" || fail "json: not the first $written tilings closed: $(tail -c 100 "$tmp/got")"
+    fi
+  done
   ;;
 completion)
   # ARGUMENT: the completion script. Completes what --help lists, the boards

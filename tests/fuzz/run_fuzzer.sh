@@ -16,7 +16,11 @@ bin=$out/$target
 case $target in
 pieces_file_fuzz) sources=("$src/cli/pieces_file.cpp" "$src/cli/piece_sets.cpp" "$src/cli/shown.cpp") ;;
 board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp" "$src/core/catalog.cpp") ;;
-*) sources=("$src"/core/*.cpp "$src"/cli/{arguments,boards,files,output,run,shown,terminal}.cpp) ;;
+*)
+  # The whole command line but its main.
+  sources=("$src"/core/*.cpp)
+  for f in "$src"/cli/*.cpp; do [ "${f##*/}" = main.cpp ] || sources+=("$f"); done
+  ;;
 esac
 if [ ! -x "$bin" ] ||
   [ -n "$(find "$src/core" "$src/cli" "$src/tests/fuzz" -newer "$bin" -name '*.[ch]*' -print -quit)" ]; then
