@@ -37,15 +37,6 @@ TForm1* Form1;
 
 namespace {
 
-// Qt's key codes as the virtual-key codes the break keys are known by.
-std::uint16_t virtualKeyOf(int qtKey, Qt::KeyboardModifiers mods) {
-    if (mods & Qt::KeypadModifier && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return static_cast<std::uint16_t>(0x60 + (qtKey - Qt::Key_0));
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return static_cast<std::uint16_t>(qtKey);
-    return 0;
-}
-
 // The count on the answer label changes at every solution of a Pause-off
 // search, thousands of times a second. While a search runs it is shown at
 // most once a display frame, the latest count a frame later at most, and at
@@ -226,13 +217,22 @@ void TForm1::connectCore() {
     answer.gate = new FrameGate(showAnswer, this);
     hooks.setSolveEnabled = [](bool on) {
         QPushButton* const solve = Form1->getSolutionBtn;
-        // Disabled for a search, the button loses the focus. Left to Qt, the
-        // picture would take it; the window holds it meanwhile instead.
-        if (!on && Form1->focusWidget() == solve) Form1->setFocus(Qt::OtherFocusReason);
+        QWidget* const picture = Form1->Image1;
+        // Disabled (for a search, or at its end) while it has the keyboard,
+        // the button hands it to the picture, whose band shows where it is;
+        // the focus is never left on nothing to be seen.
+        static bool lent = false;
+        if (!on && Form1->focusWidget() == solve) {
+            picture->setFocus(Qt::OtherFocusReason);
+            lent = true;
+        }
         solve->setEnabled(on);
-        // Unless another control of the window took the focus meanwhile (Tab
-        // to the picture), the button has it again, so that Space presses it.
-        if (on && (!Form1->focusWidget() || Form1->focusWidget() == Form1)) solve->setFocus();
+        // Enabled again, it has the keyboard back, unless the keys went
+        // elsewhere meanwhile (the menu bar).
+        if (on && lent && (Form1->focusWidget() == picture || !Form1->focusWidget())) {
+            solve->setFocus();
+            lent = false;
+        }
     };
     hooks.setResetEnabled = [](bool on) { Form1->restartKav->setEnabled(on); };
     hooks.setBusyCursor = [](bool on) {
@@ -314,26 +314,33 @@ void TForm1::showDataClick() {
 }
 
 bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
-    breakKeyDown(virtualKeyOf(qtKey, mods), mods & Qt::ControlModifier);
-    // F10 opens the first menu, as on every desktop; the arrows go on from there.
-    if (qtKey == Qt::Key_F10 && !mods) {
+    const KeyCommand command = keyCommand(KeyPlace::window, qtKey, mods);
+    switch (command) {
+    case KeyCommand::breakSearch:
+        // The key goes on: Ctrl+C asks the search to stop and is still a key.
+        breakCommand();
+        return false;
+    case KeyCommand::openFirstMenu:
+        // F10 opens the first menu, as on every desktop; the arrows go on from there.
         menuBar()->setActiveAction(About1->menuAction());
         return true;
+    default:
+        break;
     }
     // While the menu bar has the keyboard (after Alt), its keys are its own.
     if (QApplication::focusWidget() == menuBar()) return false;
-    // Tab and Shift+Tab go between the two controls that take the keyboard.
-    // (Qt's own order skips the picture: it is the button's parent.)
-    if ((qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) && !(mods & ~Qt::ShiftModifier)) {
+    if (command == KeyCommand::nextControl || command == KeyCommand::previousControl) {
+        // Tab and Shift+Tab go between the two controls that take the keyboard.
+        // (Qt's own order skips the picture: it is the button's parent.)
         QWidget* const next = QApplication::focusWidget() == Image1 && getSolutionBtn->isEnabled()
                                   ? static_cast<QWidget*>(getSolutionBtn)
                                   : Image1;
-        next->setFocus(qtKey == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        next->setFocus(command == KeyCommand::nextControl ? Qt::TabFocusReason
+                                                          : Qt::BacktabFocusReason);
         return true;
     }
     // Enter presses the Solve button, the window's default button.
-    if ((qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) && !(mods & ~Qt::KeypadModifier) &&
-        getSolutionBtn->isEnabled()) {
+    if (command == KeyCommand::pressSolve && getSolutionBtn->isEnabled()) {
         getSolutionBtn->click();
         return true;
     }
@@ -348,8 +355,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     static bool closingBySpace = false;
     if (e->type() == QEvent::KeyPress && !closingBySpace) {
         auto* menu = qobject_cast<QMenu*>(watched);
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (menu && menu->parentWidget() == menuBar() && key == Qt::Key_Escape) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const KeyCommand command = menu && menu->parentWidget() == menuBar()
+                                       ? keyCommand(KeyPlace::menu, k->key(), k->modifiers())
+                                       : KeyCommand::none;
+        if (command == KeyCommand::closeMenu) {
             menu->hide();
             // Opened from the keyboard, the bar still has it: the bar's own Esc gives it back.
             if (QApplication::focusWidget() == menuBar()) {
@@ -358,7 +368,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
             }
             return true;
         }
-        if (menu && menu->parentWidget() == menuBar() && key == Qt::Key_Space) {
+        if (command == KeyCommand::menuToTitle) {
             // The menu's own Esc: closed, back to its title on the bar.
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             closingBySpace = true;

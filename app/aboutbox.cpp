@@ -9,6 +9,7 @@
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "app/version.h"
+#include "placement/keymap.h"
 #include "platform/window_frame.h"
 
 namespace kavelo {
@@ -57,6 +58,13 @@ void TAboutForm::hideEvent(QHideEvent* e) {
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* e) {
+    // Closed from the keyboard by keys of its own, where no window manager
+    // binds one to close it (weston binds no Alt+F4).
+    if (keyCommand(KeyPlace::about, e->key(), e->modifiers()) == KeyCommand::closeWindow) {
+        e->accept();
+        close();
+        return;
+    }
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter || e->key() == Qt::Key_Escape || e->matches(QKeySequence::Cancel)) {
         e->accept(); // no default button, no cancel button

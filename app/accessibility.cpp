@@ -140,8 +140,8 @@ QString boardDescription() {
                                              : QString("%1 pieces are").arg(fixed));
     if (pieceDragging && selPiece >= 1 && selPiece <= pieceCount)
         text += QString(" Piece %1 is being dragged.").arg(QLatin1Char(pieceLetter[selPiece]));
-    // The piece the keys act on, while they act on the picture.
-    const std::int16_t chosen = chosenPiece();
+    // The piece the keys act on, while they act on the picture (not during a search).
+    const std::int16_t chosen = busy ? 0 : chosenPiece();
     if (chosen && Form1->Image1->hasFocus())
         text += QString(" Piece %1 is chosen; it is %2.")
                     .arg(QLatin1Char(pieceLetter[chosen]))

@@ -135,8 +135,11 @@ class AccessibilityTest : public FormsTest {
         QTest::mouseClick(form->getSolutionBtn, Qt::LeftButton);
         const QString count = form->Label2->text().section(' ', 0, 0);
         QVERIFY(count.toInt() > 1);
+        // Solve, disabled at the end, has handed the keyboard to the picture:
+        // the piece the last press grabbed is the keys' now.
+        QCOMPARE(QApplication::focusWidget(), form->Image1);
         QCOMPARE(boardText(), QString("All %1 tilings have been shown. 1 piece is fixed on the "
-                                      "board.")
+                                      "board. Piece X is chosen; it is fixed.")
                                   .arg(count));
         QCOMPARE(ifaceOf(form->Label2)->text(QAccessible::Name),
                  QString("AnswerNo. %1 : complete!").arg(count));
