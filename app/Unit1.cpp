@@ -240,8 +240,9 @@ void TForm1::connectCore() {
             Form1->setCursor(Qt::WaitCursor);
         else
             Form1->unsetCursor();
-        // A search starts or ends: a screen reader is told at once.
-        describeBoard();
+        // A search starts: a screen reader is told at once. (Its end is told
+        // once the Solve command has shown what it found.)
+        if (on) describeBoard();
     };
 }
 

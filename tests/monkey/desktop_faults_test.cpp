@@ -81,13 +81,14 @@ class DesktopFaultsTest : public QObject {
     Q_OBJECT
 
     Program program;
+    int exitLimit = 1000;
 
     void start(const QProcessEnvironment& env = {}) {
         QVERIFY(program.start(KAVELO_INSPECTABLE, env));
         QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
     }
 
-    // Quit, then the program ends with status 0 within a second.
+    // Quit, then the program ends with status 0 as quickly as it does idle.
     void quitAndEnd(double scale = 1) {
         QElapsedTimer clock;
         QVERIFY(chooseMenuItem(program, "File", "Quit", scale, &clock));
@@ -95,7 +96,8 @@ class DesktopFaultsTest : public QObject {
         if (p.state() != QProcess::NotRunning && !p.waitForFinished(5000))
             QFAIL(qPrintable("it did not end after Quit" + stacksOf(program.pid()) +
                              program.errors()));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < exitLimit,
+                 qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
     }
@@ -106,6 +108,7 @@ class DesktopFaultsTest : public QObject {
         for (int i = 0; i < 100 && !windowManagerRunning(); ++i)
             QTest::qWait(100);
         QVERIFY2(windowManagerRunning(), "no window manager: run this under on_desktop.sh");
+        exitLimit = exitLimitMs(KAVELO_INSPECTABLE);
     }
     void cleanup() { program.kill(); }
     void cleanupTestCase() { closeScreen(); }
@@ -333,7 +336,8 @@ class DesktopFaultsTest : public QObject {
         QProcess& p = program.process();
         QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(5000),
                  "it did not end after SIGTERM");
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < exitLimit,
+                 qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
         QVERIFY2(program.process().exitStatus() == QProcess::CrashExit ||
                      program.process().exitCode() == 0,
                  qPrintable(endedHow(program.process())));
