@@ -66,13 +66,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
     prepareAccessibility();
     setWindowTitle(QString("Kavelo version ") + kaveloVersion);
+    setWindowIconText(windowTitle()); // a minimised window's name
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(rgbFromBgr(formColorBgr)));
     setPalette(pal);
     setFont(windowFont(12));
     createControls();
-    makeAccessible(this);
     createMenu();
+    makeAccessible(this);
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);

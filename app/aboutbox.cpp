@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "app/version.h"
@@ -34,6 +35,12 @@ TAboutForm::TAboutForm(QWidget* parent)
     Label2 = line(QString("version ") + kaveloVersion, QRect(99, 50, 63, 12), font());
     Label3 = line("Copyright (c) 2026 the Kavelo developers", QRect(22, 71, 237, 12), font());
     Label4 = line("Kavelo project repository", QRect(66, 89, 128, 12), font());
+    // Read as one line, the name with the version ("Kavelo" alone, a single
+    // word, is passed over by screen readers as a caption).
+    Label2->setAccessibleName(Label1->text() + " " + Label2->text());
+    makeUnseen(Label1);
+    // Minimised, a window is named by its icon text.
+    setWindowIconText(windowTitle());
 }
 
 TAboutForm::~TAboutForm() {

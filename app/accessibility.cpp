@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -223,6 +224,10 @@ void makeAccessible(TForm1* form) {
     prepareAccessibility();
 
     form->Image1->setAccessibleName("Board");
+    // The menu bar and its menus by name; a menu is read by its title.
+    form->menuBar()->setAccessibleName("Menu bar");
+    for (QMenu* m : {form->About1, form->File1, form->Puzzle1})
+        m->setAccessibleName(m->title());
     form->Panel1->setAccessibleName("Title");
     // Nobody sees the two invisible buttons, the white shadow only doubles
     // the title, the bevel is a line, and the caption "AnswerNo." is read as
@@ -266,6 +271,31 @@ void makeAccessible(TForm1* form) {
             newsTimer->stop();
         }
     });
+}
+
+namespace {
+
+class FocusOnActivation : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate) {
+            auto* window = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, window, [window] {
+                QWidget* focused = window->focusWidget();
+                if (!window->isActiveWindow() || !focused) return;
+                QAccessibleEvent focus(focused, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void readFocusOnActivation(QWidget* dialog) {
+    dialog->installEventFilter(new FocusOnActivation(dialog));
 }
 
 void makeUnseen(QWidget* w) {

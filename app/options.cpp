@@ -20,6 +20,7 @@
 #include "app/fonts.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "placement/keymap.h"
 #include "platform/window_frame.h"
 
 namespace kavelo {
@@ -32,6 +33,8 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     optionDlg = this;
     setWindowTitle("option...");
+    setWindowIconText(windowTitle()); // a minimised window's name
+    readFocusOnActivation(this);
     setFont(windowFont(12));
     setFixedSize(308, 210);
 
@@ -143,18 +146,19 @@ void ToptionDlg::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) giveFocusBack(focusBefore_); // not when minimised
 }
 
-// Down and PageDown raise the wait, Up and PageUp lower it, as Right and Left
-// already do: the bar counts from its top and left.
+// The track bar's keys besides its own (the key map's).
 bool ToptionDlg::eventFilter(QObject* watched, QEvent* e) {
     if (watched == waitTrkBar && e->type() == QEvent::KeyPress) {
-        static const std::pair<int, QAbstractSlider::SliderAction> keys[] = {
-            {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
-            {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
-            {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
-            {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        const auto* k = static_cast<QKeyEvent*>(e);
+        static const std::pair<KeyCommand, QAbstractSlider::SliderAction> actions[] = {
+            {KeyCommand::barStepUp, QAbstractSlider::SliderSingleStepAdd},
+            {KeyCommand::barStepDown, QAbstractSlider::SliderSingleStepSub},
+            {KeyCommand::barPageUp, QAbstractSlider::SliderPageStepAdd},
+            {KeyCommand::barPageDown, QAbstractSlider::SliderPageStepSub},
         };
-        for (const auto& [key, action] : keys)
-            if (static_cast<QKeyEvent*>(e)->key() == key) {
+        const KeyCommand command = keyCommand(KeyPlace::waitBar, k->key(), k->modifiers());
+        for (const auto& [c, action] : actions)
+            if (c == command) {
                 waitTrkBar->triggerAction(action);
                 return true;
             }

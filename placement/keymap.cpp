@@ -48,6 +48,13 @@ constexpr KeyBinding keyMap[] = {
     // close it from the keyboard where the window manager binds no key to do so.
     {KeyPlace::about, Qt::Key_W, Qt::Key_W, Qt::ControlModifier, noMods, KeyCommand::closeWindow},
     {KeyPlace::about, Qt::Key_F4, Qt::Key_F4, Qt::AltModifier, noMods, KeyCommand::closeWindow},
+
+    // Down and PageDown raise the wait, Up and PageUp lower it, as Right and
+    // Left already do: the bar counts from its top and left.
+    {KeyPlace::waitBar, Qt::Key_Down, Qt::Key_Down, noMods, anyMods, KeyCommand::barStepUp},
+    {KeyPlace::waitBar, Qt::Key_Up, Qt::Key_Up, noMods, anyMods, KeyCommand::barStepDown},
+    {KeyPlace::waitBar, Qt::Key_PageDown, Qt::Key_PageDown, noMods, anyMods, KeyCommand::barPageUp},
+    {KeyPlace::waitBar, Qt::Key_PageUp, Qt::Key_PageUp, noMods, anyMods, KeyCommand::barPageDown},
 };
 
 } // namespace

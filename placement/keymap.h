@@ -17,6 +17,7 @@ enum class KeyPlace {
     picture, // the drawing surface, while it has the keyboard
     menu,    // an open menu of the menu bar
     about,   // the About box
+    waitBar, // the options dialog's track bar, besides the keys it has of its own
 };
 
 enum class KeyCommand {
@@ -32,6 +33,10 @@ enum class KeyCommand {
     closeMenu,       // Esc in a menu: closed, the keys back to the window
     menuToTitle,     // Space in a menu: closed, back to its title on the bar
     closeWindow,     // Ctrl+W or Alt+F4 in the About box
+    barStepUp,       // Down: the wait one step longer (the bar counts from its top)
+    barStepDown,     // Up
+    barPageUp,       // PageDown: a page longer
+    barPageDown,     // PageUp
 };
 
 // What a key means where it is pressed; KeyCommand::none for a key that is
