@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
@@ -74,6 +75,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createControls();
     createMenu();
     makeAccessible(this);
+    lendTimer_ = new QTimer(this);
+    lendTimer_->setSingleShot(true);
+    lendTimer_->setInterval(300);
+    connect(lendTimer_, &QTimer::timeout, this, [this] { lendFocusToPicture(); });
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -216,25 +221,7 @@ void TForm1::connectCore() {
     hooks.playSound = playSound;
     hooks.setAnswerText = setAnswerText;
     answer.gate = new FrameGate(showAnswer, this);
-    hooks.setSolveEnabled = [](bool on) {
-        QPushButton* const solve = Form1->getSolutionBtn;
-        QWidget* const picture = Form1->Image1;
-        // Disabled (for a search, or at its end) while it has the keyboard,
-        // the button hands it to the picture, whose band shows where it is;
-        // the focus is never left on nothing to be seen.
-        static bool lent = false;
-        if (!on && Form1->focusWidget() == solve) {
-            picture->setFocus(Qt::OtherFocusReason);
-            lent = true;
-        }
-        solve->setEnabled(on);
-        // Enabled again, it has the keyboard back, unless the keys went
-        // elsewhere meanwhile (the menu bar).
-        if (on && lent && (Form1->focusWidget() == picture || !Form1->focusWidget())) {
-            solve->setFocus();
-            lent = false;
-        }
-    };
+    hooks.setSolveEnabled = [](bool on) { Form1->setSolveEnabled(on); };
     hooks.setResetEnabled = [](bool on) { Form1->restartKav->setEnabled(on); };
     hooks.setBusyCursor = [](bool on) {
         if (on)
@@ -245,6 +232,33 @@ void TForm1::connectCore() {
         // once the Solve command has shown what it found.)
         if (on) describeBoard();
     };
+}
+
+// Disabled for a search, the Solve button loses the keyboard. The window
+// holds it meanwhile (left to Qt, the picture would take it at once, and a
+// screen reader would be told of the picture at every Solve); a search that
+// goes on for a while, or ends with Solve disabled, hands it to the picture,
+// whose band shows where it is: the keyboard is never left on nothing to be
+// seen. Enabled again, the button has it back, unless the keys went
+// elsewhere meanwhile.
+void TForm1::setSolveEnabled(bool on) {
+    if (!on && focusWidget() == getSolutionBtn) {
+        setFocus(Qt::OtherFocusReason);
+        lendTimer_->start();
+    }
+    getSolutionBtn->setEnabled(on);
+    if (!on) return;
+    lendTimer_->stop();
+    const bool held = !focusWidget() || focusWidget() == this;
+    if (held || (focusLent_ && focusWidget() == Image1)) getSolutionBtn->setFocus();
+    focusLent_ = false;
+}
+
+void TForm1::lendFocusToPicture() {
+    lendTimer_->stop();
+    if (getSolutionBtn->isEnabled() || (focusWidget() && focusWidget() != this)) return;
+    Image1->setFocus(Qt::OtherFocusReason);
+    focusLent_ = true;
 }
 
 void TForm1::FormCreate() {
@@ -270,6 +284,7 @@ void TForm1::getSolutionBtnClick() {
     solveCommand();
     if (answer.gate->holding()) showAnswer();
     Image1->setFrameLimited(false);
+    if (!getSolutionBtn->isEnabled()) lendFocusToPicture(); // the search is complete
     markChosenPiece();
     describeBoard();
 }

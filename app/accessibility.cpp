@@ -162,8 +162,11 @@ void tellNews() {
         newsTimer->start(int(progressEveryMs - lastProgress.elapsed()));
         return;
     }
+    QString news = newsIn(toldDescription, now);
+    // A search that has found nothing new for a while is still said to run.
+    if (news.isEmpty() && busy) news = now.section(". ", 0, 0) + ".";
     if (now.startsWith("Searching: ")) lastProgress.start();
-    tell(newsIn(toldDescription, now));
+    tell(news);
     toldDescription = now;
 }
 
@@ -314,6 +317,9 @@ void describeBoard() {
         Form1->Image1->setAccessibleDescription(description);
         // (While a search runs, news already waiting keeps its time.)
         if (!busy || !newsTimer->isActive()) newsTimer->start(0);
+    } else if (busy && !newsTimer->isActive() &&
+               (!lastProgress.isValid() || lastProgress.elapsed() >= progressEveryMs)) {
+        newsTimer->start(0); // how far it has come, though nothing changed
     }
     const QString name = Form1->Label1->text() + " " + Form1->Label2->text();
     if (Form1->Label2->accessibleName() != name) Form1->Label2->setAccessibleName(name);
