@@ -18,6 +18,7 @@
 #include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/fonts.h"
+#include "app/readable_style.h"
 #include "core/settings.h"
 #include "core/solve.h"
 #include "placement/keymap.h"
@@ -67,6 +68,11 @@ ToptionDlg::ToptionDlg(QWidget* parent)
 
     PauseChBox = placeControl<QCheckBox>(this, "Pause", QRect(34, 35, 61, 17));
     solBtnFixed = placeControl<QCheckBox>(this, "Solve.Button.Fixed", QRect(156, 76, 124, 17));
+    // Check boxes and ticks that can be told from the window under a dark theme too.
+    for (QWidget* w : {static_cast<QWidget*>(animeChBox), static_cast<QWidget*>(soundChBox),
+                       static_cast<QWidget*>(PauseChBox), static_cast<QWidget*>(solBtnFixed),
+                       static_cast<QWidget*>(waitTrkBar)})
+        w->setStyle(readableStyle());
 
     QWidget::setTabOrder(OKBtn, CancelBtn);
     QWidget::setTabOrder(CancelBtn, animeChBox);
