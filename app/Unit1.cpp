@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
@@ -28,6 +29,7 @@
 #include "platform/frame_gate.h"
 #include "platform/image_control.h"
 #include "platform/mouse_relay.h"
+#include "platform/region.h"
 #include "platform/sound.h"
 #include "scene/layout.h"
 #include "scene/painting.h"
@@ -79,7 +81,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     lendTimer_->setSingleShot(true);
     lendTimer_->setInterval(300);
     connect(lendTimer_, &QTimer::timeout, this, [this] { lendFocusToPicture(); });
-    resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    // The window covers the picture in device pixels too: at a scale such as
+    // 1.5 the window's logical size would fall a device pixel short of it,
+    // cutting the focus band along its edge. (At scale 1 it is the picture's size.)
+    const int menuHeight = menuBar()->sizeHint().height();
+    const double s = devicePixelRatioF();
+    int w = clientWidth, h = clientHeight + menuHeight;
+    while (std::floor(w * s) < toDevice(clientWidth, s))
+        ++w;
+    while (std::floor(h * s) < std::ceil(menuHeight * s) + toDevice(clientHeight, s))
+        ++h;
+    resize(w, h);
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);
     FormCreate();
