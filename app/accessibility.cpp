@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 
 #include "app/Unit1.h"
 #include "core/catalog.h"
@@ -47,10 +48,23 @@ QList<QWidget*> seenChildren(const QWidget* w) {
     return seen;
 }
 
+// A widget's place on the screen in the screen's own pixels. Qt gives a
+// screen reader its own pixels, which a scale factor (QT_SCALE_FACTOR) makes
+// larger than the screen's: a magnifier would look elsewhere.
+QRect onScreen(const QWidget* w) {
+    const double s = w->devicePixelRatioF();
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    if (s == 1) return QRect(at, w->size());
+    const auto device = [s](int v) { return static_cast<int>(std::floor(v * s + 0.5)); };
+    return QRect(QPoint(device(at.x()), device(at.y())),
+                 QPoint(device(at.x() + w->width()) - 1, device(at.y() + w->height()) - 1));
+}
+
 // Qt's interface of a plain widget, with the unseen children left out.
 class SeenChildrenOnly : public QAccessibleWidget {
   public:
     using QAccessibleWidget::QAccessibleWidget;
+    QRect rect() const override { return onScreen(widget()); }
     int childCount() const override { return int(seenChildren(widget()).size()); }
     QAccessibleInterface* child(int index) const override {
         const QList<QWidget*> seen = seenChildren(widget());

@@ -303,4 +303,42 @@ finally:
     proc.terminate()
     proc.wait(10)
     stop_orca()
+
+
+def client_rect(pid):
+    """The X window of the program's main window, in the screen's pixels."""
+    out = subprocess.run(["xwininfo", "-name", "Kavelo version 0.1.0"], capture_output=True,
+                         text=True).stdout
+    values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", out,
+                             re.MULTILINE))
+    if len(values) != 4:
+        return None
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+# Scaled by 1.25, the board's place reaches AT-SPI in the screen's pixels:
+# it lies at the window's left edge, ends at its bottom, and is 626 pixels wide.
+if not orca_mode and shutil.which("xwininfo"):
+    scaled = subprocess.Popen([program], env=dict(env, QT_SCALE_FACTOR="1.25"))
+    try:
+        app = wait_for(lambda: application(scaled.pid))
+        board = app and wait_for(lambda: [n for n in nodes(app)
+                                          if n.get_role() == Atspi.Role.CANVAS])
+        if not board:
+            fail("scaled, the program shows no board on the accessibility bus")
+        window = wait_for(lambda: client_rect(scaled.pid))
+        time.sleep(0.5)  # placed by the window manager
+        window = client_rect(scaled.pid)
+        box = board[0].get_extents(Atspi.CoordType.SCREEN)
+        print("scaled 1.25: the window at %s, the board at %d,%d size %dx%d"
+              % (window, box.x, box.y, box.width, box.height))
+        x, y, w, h = window
+        if abs(box.x - x) > 1 or abs(box.y + box.height - (y + h)) > 1 \
+                or not 625 <= box.width <= 628:
+            fail("scaled by 1.25, the board is at %d,%d size %dx%d in a window at %s"
+                 % (box.x, box.y, box.width, box.height, window))
+    finally:
+        scaled.terminate()
+        scaled.wait(10)
 print("ok: AT-SPI" + (" with Orca" if orca_mode else ""))
