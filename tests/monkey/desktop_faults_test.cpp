@@ -320,6 +320,37 @@ class DesktopFaultsTest : public QObject {
         releaseButton(1);
         program.pause(300);
         QVERIFY2(picture() == before, "the outline left pixels behind");
+
+        // The keyboard on the picture: its band, round(2 x scale) device
+        // pixels of the colour inverted, whole along all four sides. (Not yet
+        // at 1.75, where the picture starts half a device pixel down, nor at
+        // 2, where the window is taller than this screen.)
+        if (scale > 1.5) return;
+        tap(program, {"Tab"});
+        program.pause(300);
+        const ScreenShot banded = grabScreen();
+        const int band = device(2);
+        const QRect whole(surface.toPoint(), QSize(device(501), device(369)));
+        const QPoint mid = whole.center();
+        const struct {
+            const char* side;
+            QPoint edge, inward;
+        } sides[] = {{"left", QPoint(whole.left(), mid.y()), QPoint(1, 0)},
+                     {"right", QPoint(whole.right(), mid.y()), QPoint(-1, 0)},
+                     {"top", QPoint(mid.x(), whole.top()), QPoint(0, 1)},
+                     {"bottom", QPoint(mid.x(), whole.bottom()), QPoint(0, -1)}};
+        for (const auto& [side, from, inward] : sides) {
+            const QPoint inside = from + inward * (band + 2);
+            const std::uint32_t inverted = banded.at(inside.x(), inside.y()) ^ 0xFFFFFFu;
+            int run = 0;
+            while (run < 3 * band &&
+                   banded.at(from.x() + inward.x() * run, from.y() + inward.y() * run) == inverted)
+                ++run;
+            QVERIFY2(run == band, qPrintable(QString("the band's %1 side shows %2 of %3 pixels")
+                                                 .arg(side)
+                                                 .arg(run)
+                                                 .arg(band)));
+        }
     }
 
     // SIGTERM in the middle of a search ends the program at once, by the
