@@ -322,11 +322,17 @@ class DesktopFaultsTest : public QObject {
         QVERIFY2(picture() == before, "the outline left pixels behind");
 
         // The keyboard on the picture: its band, round(2 x scale) device
-        // pixels of the colour inverted, whole along all four sides. (Not yet
-        // at 1.75, where the picture starts half a device pixel down, nor at
-        // 2, where the window is taller than this screen.)
+        // pixels of the colour inverted, whole along all four sides. (The
+        // picture may start half a device pixel from where its logical place
+        // says: each side's band is looked for a pixel either side of it. Not
+        // yet at 1.75, where the band's bottom row is still lost, nor at 2,
+        // where the window is taller than this screen.)
         if (scale > 1.5) return;
         tap(program, {"Tab"});
+        const auto onPicture = [](const QJsonObject& now) {
+            return now["focus"].toString().contains("ImageControl");
+        };
+        QVERIFY(onPicture(waitFor(program, onPicture)));
         program.pause(300);
         const ScreenShot banded = grabScreen();
         const int band = device(2);
@@ -340,16 +346,23 @@ class DesktopFaultsTest : public QObject {
                      {"top", QPoint(mid.x(), whole.top()), QPoint(0, 1)},
                      {"bottom", QPoint(mid.x(), whole.bottom()), QPoint(0, -1)}};
         for (const auto& [side, from, inward] : sides) {
-            const QPoint inside = from + inward * (band + 2);
+            const QPoint inside = from + inward * (band + 3);
             const std::uint32_t inverted = banded.at(inside.x(), inside.y()) ^ 0xFFFFFFu;
+            const auto isBand = [&](int i) {
+                const QPoint p = from + inward * i;
+                return banded.at(p.x(), p.y()) == inverted;
+            };
+            int start = -1;
+            while (start <= 1 && !isBand(start))
+                ++start;
             int run = 0;
-            while (run < 3 * band &&
-                   banded.at(from.x() + inward.x() * run, from.y() + inward.y() * run) == inverted)
+            while (run < 3 * band && isBand(start + run))
                 ++run;
-            QVERIFY2(run == band, qPrintable(QString("the band's %1 side shows %2 of %3 pixels")
-                                                 .arg(side)
-                                                 .arg(run)
-                                                 .arg(band)));
+            QVERIFY2(start <= 1 && run == band,
+                     qPrintable(QString("the band's %1 side shows %2 of %3 pixels")
+                                    .arg(side)
+                                    .arg(start <= 1 ? run : 0)
+                                    .arg(band)));
         }
     }
 
