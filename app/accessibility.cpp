@@ -281,10 +281,11 @@ void makeAccessible(TForm1* form) {
     QObject::connect(form->Image1, &ImageControl::keyPressed, form, [] { describeBoard(); });
     // A screen reader reads the board's description as the board gets the
     // keyboard: the news of that moment has been told.
-    QObject::connect(form->Image1, &ImageControl::focusChanged, form, [form] {
+    QObject::connect(form->Image1, &ImageControl::focusChanged, form, [] {
+        if (!Form1) return; // the window is being destroyed
         describeBoard();
-        if (form->Image1->hasFocus()) {
-            toldDescription = form->Image1->accessibleDescription();
+        if (Form1->Image1->hasFocus()) {
+            toldDescription = Form1->Image1->accessibleDescription();
             newsTimer->stop();
         }
     });

@@ -193,7 +193,9 @@ class AccessibilityTest : public FormsTest {
         if (boardText() != said.last()) said << boardText();
         said.removeFirst(); // "Tiling 1 is shown."
         QVERIFY2(said.size() >= 2, qPrintable(said.join('\n')));
-        QVERIFY2(said.size() <= ms / 250 + 3,
+        // (Four a second, and once more as the picture takes the keyboard the
+        // disabled Solve button had.)
+        QVERIFY2(said.size() <= ms / 250 + 4,
                  qPrintable(QString("%1 descriptions in %2 ms").arg(said.size()).arg(ms)));
         QCOMPARE(said.last(), QString("All 9356 tilings have been shown. No piece is fixed on the "
                                       "board."));
