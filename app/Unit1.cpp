@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
+#include <cmath>
 
 #include "app/Unit2.h"
 #include "app/aboutbox.h"
@@ -27,6 +29,7 @@
 #include "platform/frame_gate.h"
 #include "platform/image_control.h"
 #include "platform/mouse_relay.h"
+#include "platform/region.h"
 #include "platform/sound.h"
 #include "scene/layout.h"
 #include "scene/painting.h"
@@ -36,15 +39,6 @@ namespace kavelo {
 TForm1* Form1;
 
 namespace {
-
-// Qt's key codes as the virtual-key codes the break keys are known by.
-std::uint16_t virtualKeyOf(int qtKey, Qt::KeyboardModifiers mods) {
-    if (mods & Qt::KeypadModifier && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return static_cast<std::uint16_t>(0x60 + (qtKey - Qt::Key_0));
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return static_cast<std::uint16_t>(qtKey);
-    return 0;
-}
 
 // The count on the answer label changes at every solution of a Pause-off
 // search, thousands of times a second. While a search runs it is shown at
@@ -75,14 +69,29 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Form1 = this;
     prepareAccessibility();
     setWindowTitle(QString("Kavelo version ") + kaveloVersion);
+    setWindowIconText(windowTitle()); // a minimised window's name
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(rgbFromBgr(formColorBgr)));
     setPalette(pal);
     setFont(windowFont(12));
     createControls();
-    makeAccessible(this);
     createMenu();
-    resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    makeAccessible(this);
+    lendTimer_ = new QTimer(this);
+    lendTimer_->setSingleShot(true);
+    lendTimer_->setInterval(300);
+    connect(lendTimer_, &QTimer::timeout, this, [this] { lendFocusToPicture(); });
+    // The window covers the picture in device pixels too: at a scale such as
+    // 1.5 the window's logical size would fall a device pixel short of it,
+    // cutting the focus band along its edge. (At scale 1 it is the picture's size.)
+    const int menuHeight = menuBar()->sizeHint().height();
+    const double s = devicePixelRatioF();
+    int w = clientWidth, h = clientHeight + menuHeight;
+    while (std::floor(w * s) < toDevice(clientWidth, s))
+        ++w;
+    while (std::floor(h * s) < std::ceil(menuHeight * s) + toDevice(clientHeight, s))
+        ++h;
+    resize(w, h);
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);
     FormCreate();
@@ -224,25 +233,44 @@ void TForm1::connectCore() {
     hooks.playSound = playSound;
     hooks.setAnswerText = setAnswerText;
     answer.gate = new FrameGate(showAnswer, this);
-    hooks.setSolveEnabled = [](bool on) {
-        QPushButton* const solve = Form1->getSolutionBtn;
-        // Disabled for a search, the button loses the focus. Left to Qt, the
-        // picture would take it; the window holds it meanwhile instead.
-        if (!on && Form1->focusWidget() == solve) Form1->setFocus(Qt::OtherFocusReason);
-        solve->setEnabled(on);
-        // Unless another control of the window took the focus meanwhile (Tab
-        // to the picture), the button has it again, so that Space presses it.
-        if (on && (!Form1->focusWidget() || Form1->focusWidget() == Form1)) solve->setFocus();
-    };
+    hooks.setSolveEnabled = [](bool on) { Form1->setSolveEnabled(on); };
     hooks.setResetEnabled = [](bool on) { Form1->restartKav->setEnabled(on); };
     hooks.setBusyCursor = [](bool on) {
         if (on)
             Form1->setCursor(Qt::WaitCursor);
         else
             Form1->unsetCursor();
-        // A search starts or ends: a screen reader is told at once.
-        describeBoard();
+        // A search starts: a screen reader is told at once. (Its end is told
+        // once the Solve command has shown what it found.)
+        if (on) describeBoard();
     };
+}
+
+// Disabled for a search, the Solve button loses the keyboard. The window
+// holds it meanwhile (left to Qt, the picture would take it at once, and a
+// screen reader would be told of the picture at every Solve); a search that
+// goes on for a while, or ends with Solve disabled, hands it to the picture,
+// whose band shows where it is: the keyboard is never left on nothing to be
+// seen. Enabled again, the button has it back, unless the keys went
+// elsewhere meanwhile.
+void TForm1::setSolveEnabled(bool on) {
+    if (!on && focusWidget() == getSolutionBtn) {
+        setFocus(Qt::OtherFocusReason);
+        lendTimer_->start();
+    }
+    getSolutionBtn->setEnabled(on);
+    if (!on) return;
+    lendTimer_->stop();
+    const bool held = !focusWidget() || focusWidget() == this;
+    if (held || (focusLent_ && focusWidget() == Image1)) getSolutionBtn->setFocus();
+    focusLent_ = false;
+}
+
+void TForm1::lendFocusToPicture() {
+    lendTimer_->stop();
+    if (getSolutionBtn->isEnabled() || (focusWidget() && focusWidget() != this)) return;
+    Image1->setFocus(Qt::OtherFocusReason);
+    focusLent_ = true;
 }
 
 void TForm1::FormCreate() {
@@ -268,6 +296,7 @@ void TForm1::getSolutionBtnClick() {
     solveCommand();
     if (answer.gate->holding()) showAnswer();
     Image1->setFrameLimited(false);
+    if (!getSolutionBtn->isEnabled()) lendFocusToPicture(); // the search is complete
     markChosenPiece();
     describeBoard();
 }
@@ -314,26 +343,33 @@ void TForm1::showDataClick() {
 }
 
 bool TForm1::FormKeyDown(int qtKey, Qt::KeyboardModifiers mods) {
-    breakKeyDown(virtualKeyOf(qtKey, mods), mods & Qt::ControlModifier);
-    // F10 opens the first menu, as on every desktop; the arrows go on from there.
-    if (qtKey == Qt::Key_F10 && !mods) {
+    const KeyCommand command = keyCommand(KeyPlace::window, qtKey, mods);
+    switch (command) {
+    case KeyCommand::breakSearch:
+        // The key goes on: Ctrl+C asks the search to stop and is still a key.
+        breakCommand();
+        return false;
+    case KeyCommand::openFirstMenu:
+        // F10 opens the first menu, as on every desktop; the arrows go on from there.
         menuBar()->setActiveAction(About1->menuAction());
         return true;
+    default:
+        break;
     }
     // While the menu bar has the keyboard (after Alt), its keys are its own.
     if (QApplication::focusWidget() == menuBar()) return false;
-    // Tab and Shift+Tab go between the two controls that take the keyboard.
-    // (Qt's own order skips the picture: it is the button's parent.)
-    if ((qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) && !(mods & ~Qt::ShiftModifier)) {
+    if (command == KeyCommand::nextControl || command == KeyCommand::previousControl) {
+        // Tab and Shift+Tab go between the two controls that take the keyboard.
+        // (Qt's own order skips the picture: it is the button's parent.)
         QWidget* const next = QApplication::focusWidget() == Image1 && getSolutionBtn->isEnabled()
                                   ? static_cast<QWidget*>(getSolutionBtn)
                                   : Image1;
-        next->setFocus(qtKey == Qt::Key_Tab ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        next->setFocus(command == KeyCommand::nextControl ? Qt::TabFocusReason
+                                                          : Qt::BacktabFocusReason);
         return true;
     }
     // Enter presses the Solve button, the window's default button.
-    if ((qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) && !(mods & ~Qt::KeypadModifier) &&
-        getSolutionBtn->isEnabled()) {
+    if (command == KeyCommand::pressSolve && getSolutionBtn->isEnabled()) {
         getSolutionBtn->click();
         return true;
     }
@@ -348,8 +384,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     static bool closingBySpace = false;
     if (e->type() == QEvent::KeyPress && !closingBySpace) {
         auto* menu = qobject_cast<QMenu*>(watched);
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (menu && menu->parentWidget() == menuBar() && key == Qt::Key_Escape) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const KeyCommand command = menu && menu->parentWidget() == menuBar()
+                                       ? keyCommand(KeyPlace::menu, k->key(), k->modifiers())
+                                       : KeyCommand::none;
+        if (command == KeyCommand::closeMenu) {
             menu->hide();
             // Opened from the keyboard, the bar still has it: the bar's own Esc gives it back.
             if (QApplication::focusWidget() == menuBar()) {
@@ -358,7 +397,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
             }
             return true;
         }
-        if (menu && menu->parentWidget() == menuBar() && key == Qt::Key_Space) {
+        if (command == KeyCommand::menuToTitle) {
             // The menu's own Esc: closed, back to its title on the bar.
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             closingBySpace = true;

@@ -11,6 +11,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace kavelo {
 
@@ -68,9 +69,15 @@ class TForm1 : public QMainWindow {
     void connectCore();
     // Marks the piece the keys act on, when there is one and no search runs.
     void markChosenPiece();
+    // The Solve button enabled or disabled, and where the keyboard goes meanwhile.
+    void setSolveEnabled(bool on);
+    void lendFocusToPicture();
 
     // Set once the window is closed: the program is ending.
     bool closed_ = false;
+    // The picture has the keyboard the disabled Solve button had.
+    bool focusLent_ = false;
+    QTimer* lendTimer_ = nullptr;
 };
 
 extern TForm1* Form1;

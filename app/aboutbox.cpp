@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "app/version.h"
+#include "placement/keymap.h"
 #include "platform/window_frame.h"
 
 namespace kavelo {
@@ -33,6 +35,12 @@ TAboutForm::TAboutForm(QWidget* parent)
     Label2 = line(QString("version ") + kaveloVersion, QRect(99, 50, 63, 12), font());
     Label3 = line("Copyright (c) 2026 the Kavelo developers", QRect(22, 71, 237, 12), font());
     Label4 = line("Kavelo project repository", QRect(66, 89, 128, 12), font());
+    // Read as one line, the name with the version ("Kavelo" alone, a single
+    // word, is passed over by screen readers as a caption).
+    Label2->setAccessibleName(Label1->text() + " " + Label2->text());
+    makeUnseen(Label1);
+    // Minimised, a window is named by its icon text.
+    setWindowIconText(windowTitle());
 }
 
 TAboutForm::~TAboutForm() {
@@ -57,6 +65,13 @@ void TAboutForm::hideEvent(QHideEvent* e) {
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* e) {
+    // Closed from the keyboard by keys of its own, where no window manager
+    // binds one to close it (weston binds no Alt+F4).
+    if (keyCommand(KeyPlace::about, e->key(), e->modifiers()) == KeyCommand::closeWindow) {
+        e->accept();
+        close();
+        return;
+    }
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter || e->key() == Qt::Key_Escape || e->matches(QKeySequence::Cancel)) {
         e->accept(); // no default button, no cancel button

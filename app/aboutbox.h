@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: the program's name and version. Modeless; it has nothing
-// to do but be looked at and closed with its close box.
+// to do but be looked at and closed, with its close box or from the
+// keyboard by Ctrl+W or Alt+F4.
 #pragma once
 
 #include <QDialog>
@@ -28,7 +29,7 @@ class TAboutForm : public QDialog {
     void showEvent(QShowEvent* e) override;
     // Closing gives the keyboard back to where it was when the dialog opened.
     void hideEvent(QHideEvent* e) override;
-    // Enter and Esc do nothing here.
+    // Enter and Esc do nothing here; Ctrl+W and Alt+F4 close the box.
     void keyPressEvent(QKeyEvent* e) override;
 
   private:

@@ -20,6 +20,12 @@ void prepareAccessibility();
 // the board. Called once the controls exist.
 void makeAccessible(TForm1* form);
 
+// Tells a screen reader again which control of the dialog has the keyboard,
+// once the dialog has become the active window: told only before, as Qt
+// tells it, the focus is passed over while the screen reader reads the new
+// window, and the dialog is read without its focused control.
+void readFocusOnActivation(QWidget* dialog);
+
 // Keeps a decorative widget (a bevel) out of a screen reader's view.
 void makeUnseen(QWidget* w);
 

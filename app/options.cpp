@@ -18,8 +18,10 @@
 #include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/fonts.h"
+#include "app/readable_style.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "placement/keymap.h"
 #include "platform/window_frame.h"
 
 namespace kavelo {
@@ -32,6 +34,8 @@ ToptionDlg::ToptionDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     optionDlg = this;
     setWindowTitle("option...");
+    setWindowIconText(windowTitle()); // a minimised window's name
+    readFocusOnActivation(this);
     setFont(windowFont(12));
     setFixedSize(308, 210);
 
@@ -64,6 +68,11 @@ ToptionDlg::ToptionDlg(QWidget* parent)
 
     PauseChBox = placeControl<QCheckBox>(this, "Pause", QRect(34, 35, 61, 17));
     solBtnFixed = placeControl<QCheckBox>(this, "Solve.Button.Fixed", QRect(156, 76, 124, 17));
+    // Check boxes and ticks that can be told from the window under a dark theme too.
+    for (QWidget* w : {static_cast<QWidget*>(animeChBox), static_cast<QWidget*>(soundChBox),
+                       static_cast<QWidget*>(PauseChBox), static_cast<QWidget*>(solBtnFixed),
+                       static_cast<QWidget*>(waitTrkBar)})
+        w->setStyle(readableStyle());
 
     QWidget::setTabOrder(OKBtn, CancelBtn);
     QWidget::setTabOrder(CancelBtn, animeChBox);
@@ -143,18 +152,19 @@ void ToptionDlg::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) giveFocusBack(focusBefore_); // not when minimised
 }
 
-// Down and PageDown raise the wait, Up and PageUp lower it, as Right and Left
-// already do: the bar counts from its top and left.
+// The track bar's keys besides its own (the key map's).
 bool ToptionDlg::eventFilter(QObject* watched, QEvent* e) {
     if (watched == waitTrkBar && e->type() == QEvent::KeyPress) {
-        static const std::pair<int, QAbstractSlider::SliderAction> keys[] = {
-            {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
-            {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
-            {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
-            {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        const auto* k = static_cast<QKeyEvent*>(e);
+        static const std::pair<KeyCommand, QAbstractSlider::SliderAction> actions[] = {
+            {KeyCommand::barStepUp, QAbstractSlider::SliderSingleStepAdd},
+            {KeyCommand::barStepDown, QAbstractSlider::SliderSingleStepSub},
+            {KeyCommand::barPageUp, QAbstractSlider::SliderPageStepAdd},
+            {KeyCommand::barPageDown, QAbstractSlider::SliderPageStepSub},
         };
-        for (const auto& [key, action] : keys)
-            if (static_cast<QKeyEvent*>(e)->key() == key) {
+        const KeyCommand command = keyCommand(KeyPlace::waitBar, k->key(), k->modifiers());
+        for (const auto& [c, action] : actions)
+            if (c == command) {
                 waitTrkBar->triggerAction(action);
                 return true;
             }

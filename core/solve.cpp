@@ -48,13 +48,6 @@ void breakCommand() {
     breakReq = true;
 }
 
-bool breakKeyDown(std::uint16_t virtualKey, bool ctrlHeld) {
-    const std::uint16_t low = virtualKey & 0xFF;
-    if (!ctrlHeld || (low != vkC && low != vkNumpad3)) return false;
-    breakReq = true;
-    return true;
-}
-
 void resetCommand() {
     resetPuzzle();
 }

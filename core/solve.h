@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Solve command and the small commands that steer it (Break, Ctrl+C,
-// reset, Quit). The window's handlers only forward here; everything they show
-// goes out through the hooks.
+// The Solve command and the small commands that steer it (Break, which the
+// window's break keys also ask for, reset, Quit). The window's handlers only
+// forward here; everything they show goes out through the hooks.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +20,6 @@ SolveState solveCommand();
 
 // "Break": ask a running search to stop at its next step.
 void breakCommand();
-
-// A key pressed in the main window, as a virtual-key code: Ctrl with the key
-// C (0x43) or keypad 3 (0x63) asks the search to stop. Returns whether it did.
-bool breakKeyDown(std::uint16_t virtualKey, bool ctrlHeld);
-constexpr std::uint16_t vkC = 0x43;
-constexpr std::uint16_t vkNumpad3 = 0x63;
 
 // "reset": throw the search state away; the picture stays until the next Solve.
 void resetCommand();

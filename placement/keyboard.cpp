@@ -4,6 +4,7 @@
 #include "core/solve.h"
 #include "placement/dragging.h"
 #include "placement/fixing.h"
+#include "placement/keymap.h"
 #include "scene/layout.h"
 
 namespace kavelo {
@@ -19,31 +20,19 @@ std::int16_t stepFrom(std::int32_t edge, std::int32_t v, int dir) {
     return static_cast<std::int16_t>(toLine + dir * cellSize);
 }
 
-} // namespace
-
-std::int16_t pieceOfKey(int qtKey) {
-    if (qtKey < Qt::Key_A || qtKey > Qt::Key_Z) return 0;
-    for (std::int16_t p = 1; p <= pieceCount; ++p)
-        if (pieceLetter[p] == 'A' + (qtKey - Qt::Key_A)) return p;
+// The piece a press at (x, y) grabs: the lowest-numbered one there.
+std::int16_t grabbedAt(std::int32_t x, std::int32_t y) {
+    for (std::int16_t i = 1; i <= pieceCount; ++i)
+        if (pieces[i].rgn->contains(x, y)) return i;
     return 0;
 }
 
+} // namespace
+
 void arrowStep(int qtKey, std::int32_t x, std::int32_t y, std::int16_t& dx, std::int16_t& dy) {
-    int across = 0, down = 0;
-    switch (qtKey) {
-    case Qt::Key_Left:
-        across = -1;
-        break;
-    case Qt::Key_Right:
-        across = 1;
-        break;
-    case Qt::Key_Up:
-        down = -1;
-        break;
-    case Qt::Key_Down:
-        down = 1;
-        break;
-    default:
+    int across, down;
+    arrowDirection(qtKey, across, down);
+    if (!across && !down) {
         dx = dy = 0;
         return;
     }
@@ -51,25 +40,48 @@ void arrowStep(int qtKey, std::int32_t x, std::int32_t y, std::int16_t& dx, std:
     dy = stepFrom(boardTop, y, down);
 }
 
+bool doubleClickPoint(std::int16_t p, std::int32_t& x, std::int32_t& y) {
+    const TPieceRec& rec = pieces[p];
+    // A piece's cells lie at most four columns right of its anchor cell and
+    // four rows above or below it.
+    for (int dc = 0; dc <= 4; ++dc)
+        for (int dr : {0, 1, -1, 2, -2, 3, -3, 4, -4}) {
+            const std::int32_t px = rec.x + dc * cellSize + cellSize / 2;
+            const std::int32_t py = rec.y + dr * cellSize + cellSize / 2;
+            if (image1->pointVisible(px, py) && grabbedAt(px, py) == p) {
+                x = px;
+                y = py;
+                return true;
+            }
+        }
+    return false;
+}
+
 bool Image1KeyDown(int qtKey, Qt::KeyboardModifiers mods) {
-    // Ctrl+C and the like are the window's; Shift only chooses the case.
-    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const std::int16_t named = pieceOfKey(qtKey);
-    const bool arrow = qtKey == Qt::Key_Left || qtKey == Qt::Key_Right || qtKey == Qt::Key_Up ||
-                       qtKey == Qt::Key_Down;
-    if (!named && !arrow && qtKey != Qt::Key_Space) return false;
+    const KeyCommand command = keyCommand(KeyPlace::picture, qtKey, mods);
+    if (command == KeyCommand::none) return false;
     if (busy) return true;
-    if (named) {
+    if (command == KeyCommand::choosePiece) {
         // A drag the keys interrupt ends where it began, as any new press ends it.
         cancelDrags();
-        selPiece = named;
+        selPiece = pieceOfKey(qtKey);
         return true;
     }
     if (selPiece <= 0 || pieceDragging) return true;
-    if (qtKey == Qt::Key_Space) {
-        turnPiece(selPiece);
+    const std::int16_t p = selPiece;
+    if (command == KeyCommand::doubleClick) {
+        std::int32_t x, y;
+        if (!doubleClickPoint(p, x, y)) return true;
+        // The events of a double-click in the order the window delivers them.
+        Image1MouseDown(Qt::LeftButton, x, y);
+        Image1MouseUp(Qt::LeftButton, x, y);
+        Image1DblClick();
+        Image1MouseDown(Qt::LeftButton, x, y);
+        Image1MouseUp(Qt::LeftButton, x, y);
+        // The keys stay with the piece they chose.
+        selPiece = p;
     } else {
-        const TPieceRec& rec = pieces[selPiece];
+        const TPieceRec& rec = pieces[p];
         std::int16_t dx, dy;
         arrowStep(qtKey, rec.x, rec.y, dx, dy);
         // A drag by (dx, dy) from the middle of the piece's anchor cell, which
@@ -77,7 +89,7 @@ bool Image1KeyDown(int qtKey, Qt::KeyboardModifiers mods) {
         // picture, it moves nothing.
         const std::int32_t fromX = rec.x + cellSize / 2, fromY = rec.y + cellSize / 2;
         if (!image1->pointVisible(fromX + dx, fromY + dy)) return true;
-        dropPiece(selPiece, dx, dy);
+        dropPiece(p, dx, dy);
     }
     image1->repaintNow();
     return true;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard on the drawing surface, while it has the focus: a piece's
 // letter chooses that piece, an arrow drops it one cell further in its
-// direction, Space turns it. Each key ends in the same moves as the mouse:
-// an arrow is the drop a drag by one cell would make (dropPiece), Space is
-// what a double-click does (turnPiece). The chosen piece is selPiece, the
-// same one a press of the mouse grabs; like the mouse, the keys move nothing
-// while a search runs.
+// direction, Space is a double-click on it. Each key ends in the same moves
+// as the mouse: an arrow is the drop a drag by one cell would make
+// (dropPiece), Space is the mouse's own double-click, press, release,
+// double-click, press, release, on the piece. The chosen piece is selPiece,
+// the same one a press of the mouse grabs; like the mouse, the keys move
+// nothing while a search runs. Which key means what is the key map's
+// (placement/keymap.h).
 #pragma once
 
 #include <Qt>
@@ -13,12 +15,14 @@
 
 namespace kavelo {
 
-// The piece a letter names (X W T Z N F U Y V L I P, either case), or 0.
-std::int16_t pieceOfKey(int qtKey);
-
 // The offset an arrow key drops a piece at origin (x, y) by: one cell in its
 // direction from the grid place nearest to the origin. (0, 0) for other keys.
 void arrowStep(int qtKey, std::int32_t x, std::int32_t y, std::int16_t& dx, std::int16_t& dy);
+
+// Where a double-click on piece p lands: the middle of the first of its cells
+// (its anchor cell first) where a press grabs p and not a lower-numbered
+// piece lying over it. False when there is no such point on the picture.
+bool doubleClickPoint(std::int16_t p, std::int32_t& x, std::int32_t& y);
 
 // A key pressed on the surface. Returns whether it was one of the surface's
 // keys (whether or not anything could move); the others are left to the window.

@@ -13,4 +13,5 @@
 #include "placement/dragging.h"
 #include "placement/fixing.h"
 #include "placement/keyboard.h"
+#include "placement/keymap.h"
 #include "placement/solve_button.h"

@@ -51,6 +51,33 @@ class AboutTest : public FormsTest {
         QVERIFY(about->isVisible());
     }
 
+    // No keyboard trap: Ctrl+W and Alt+F4 close the box from the keyboard
+    // (Enter and Esc still do nothing), and the keyboard goes back to the window.
+    void closedFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("mods");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << true;
+        QTest::newRow("Alt+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                << true;
+        QTest::newRow("W alone") << int(Qt::Key_W) << Qt::KeyboardModifiers() << false;
+        QTest::newRow("Ctrl+Shift+W")
+            << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+            << false;
+        QTest::newRow("F4 alone") << int(Qt::Key_F4) << Qt::KeyboardModifiers() << false;
+    }
+    void closedFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, mods);
+        QFETCH(bool, closes);
+        form->Kavelo1->trigger();
+        QVERIFY(hasFocus(about));
+        QTest::keyClick(about, Qt::Key(key), mods);
+        QCOMPARE(about->isVisible(), !closes);
+        if (closes) QVERIFY(hasFocus(form));
+    }
+
     // Every line of the box lies inside it.
     void textsFitInTheBox() {
         form->Kavelo1->trigger();

@@ -38,6 +38,16 @@ void walk(QAccessibleInterface* top, QList<QObject*>& found) {
     }
 }
 
+// The notification a screen reader speaks unasked, and what it says now.
+QWidget* herald() {
+    for (QWidget* w : Form1->findChildren<QWidget*>())
+        if (ifaceOf(w) && ifaceOf(w)->role() == QAccessible::Notification) return w;
+    return nullptr;
+}
+QString news() {
+    return herald() ? ifaceOf(herald())->text(QAccessible::Name) : QString();
+}
+
 } // namespace
 
 class AccessibilityTest : public FormsTest {
@@ -135,8 +145,11 @@ class AccessibilityTest : public FormsTest {
         QTest::mouseClick(form->getSolutionBtn, Qt::LeftButton);
         const QString count = form->Label2->text().section(' ', 0, 0);
         QVERIFY(count.toInt() > 1);
+        // Solve, disabled at the end, has handed the keyboard to the picture:
+        // the piece the last press grabbed is the keys' now.
+        QCOMPARE(QApplication::focusWidget(), form->Image1);
         QCOMPARE(boardText(), QString("All %1 tilings have been shown. 1 piece is fixed on the "
-                                      "board.")
+                                      "board. Piece X is chosen; it is fixed, at column 5, row 2.")
                                   .arg(count));
         QCOMPARE(ifaceOf(form->Label2)->text(QAccessible::Name),
                  QString("AnswerNo. %1 : complete!").arg(count));
@@ -180,7 +193,9 @@ class AccessibilityTest : public FormsTest {
         if (boardText() != said.last()) said << boardText();
         said.removeFirst(); // "Tiling 1 is shown."
         QVERIFY2(said.size() >= 2, qPrintable(said.join('\n')));
-        QVERIFY2(said.size() <= ms / 250 + 3,
+        // (Four a second, and once more as the picture takes the keyboard the
+        // disabled Solve button had.)
+        QVERIFY2(said.size() <= ms / 250 + 4,
                  qPrintable(QString("%1 descriptions in %2 ms").arg(said.size()).arg(ms)));
         QCOMPARE(said.last(), QString("All 9356 tilings have been shown. No piece is fixed on the "
                                       "board."));
@@ -199,13 +214,65 @@ class AccessibilityTest : public FormsTest {
         key(Qt::Key_Tab);
         key(Qt::Key_X);
         QCOMPARE(boardText(), QString("Tiling 1 is shown. No piece is fixed on the board. "
-                                      "Piece X is chosen; it is free."));
+                                      "Piece X is chosen; it is free, at column 5, row 2."));
         key(Qt::Key_Right);
         key(Qt::Key_Left);
         QCOMPARE(boardText(), QString("No tiling is shown. 1 piece is fixed on the board. "
-                                      "Piece X is chosen; it is fixed."));
+                                      "Piece X is chosen; it is fixed, at column 5, row 2."));
         key(Qt::Key_Tab); // back to the Solve button: the keys no longer act on X
         QCOMPARE(boardText(), QString("No tiling is shown. 1 piece is fixed on the board."));
+    }
+
+    // What changed is told unasked through a notification, once for each
+    // gesture: a tiling shown, a piece chosen, fixed by Space (a whole
+    // double-click: reset, fixed, turned), moved. (That each change reaches
+    // the screen reader once is checked through AT-SPI, atspi_check.py.)
+    void newsIsToldUnasked() {
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        QVERIFY(herald() && herald()->isVisible());
+        QTRY_COMPARE(news(), QString("Tiling 1 is shown."));
+        clickSolve();
+        QTRY_COMPARE(news(), QString("Tiling 2 is shown."));
+        key(Qt::Key_Tab); // the board's description is read as the board gets the keys
+        QTest::qWait(20);
+        QCOMPARE(news(), QString("Tiling 2 is shown."));
+        key(Qt::Key_X);
+        QTRY_COMPARE(news(), QString("Piece X is chosen; it is free, at column 5, row 2."));
+        key(Qt::Key_Space);
+        QTRY_COMPARE(news(), QString("No tiling is shown. 1 piece is fixed on the board. Piece X "
+                                     "is chosen; it is fixed, at column 5, row 2."));
+        key(Qt::Key_Up);
+        QTRY_COMPARE(news(), QString("No piece is fixed on the board. Piece X is chosen; it is "
+                                     "free, at column 5, row 1."));
+    }
+
+    // A whole search, Pause off, told unasked: its start, how far it has
+    // come at most every three seconds, and its end. (Looked at after every
+    // tiling the search counts.)
+    void aSearchIsToldAsItRuns() {
+        static QStringList told;
+        static void (*shown)(const char*);
+        told = QStringList{news()};
+        shown = hooks.setAnswerText;
+        hooks.setAnswerText = [](const char* text) {
+            shown(text);
+            if (news() != told.last()) told << news();
+        };
+        pauseOn = false;
+        QElapsedTimer clock;
+        clock.start();
+        clickSolve();
+        const qint64 ms = clock.elapsed();
+        hooks.setAnswerText = shown;
+        QTRY_COMPARE(news(), QString("All 9356 tilings have been shown."));
+        told << news();
+        told.removeFirst(); // "Tiling 1 is shown."
+        QVERIFY2(told.size() >= 2, qPrintable(told.join('\n')));
+        QVERIFY2(told.size() <= ms / 3000 + 3,
+                 qPrintable(QString("%1\nin %2 ms").arg(told.join('\n')).arg(ms)));
+        QVERIFY2(told.first().startsWith("Searching: "), qPrintable(told.first()));
+        for (const QString& n : told.mid(0, told.size() - 1))
+            QVERIFY2(n.startsWith("Searching: ") && n.endsWith(" found so far."), qPrintable(n));
     }
 
     // The options dialog's track bar is named after its caption.

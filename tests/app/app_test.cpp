@@ -163,6 +163,36 @@ class MainWindowTest : public testing::FormsTest {
         QCOMPARE(form->Label2->text(), QString("1"));
     }
 
+    // The keyboard is never left on nothing to be seen: a search that runs
+    // for a while, started from the Solve button, hands its keyboard to the
+    // picture, and Solve has it back when enabled again; a short one changes
+    // nothing; one that shows every tiling leaves it on the picture.
+    void disabledSolveHandsTheKeyboardToThePicture() {
+        form->getSolutionBtn->setFocus();
+        clickSolve(); // Pause on: the next tiling, at once
+        QCOMPARE(QApplication::focusWidget(), form->getSolutionBtn);
+
+        pauseOn = false;
+        QWidget* during = nullptr;
+        QTimer::singleShot(600, [&] {
+            during = QApplication::focusWidget();
+            form->Break1->trigger();
+        });
+        prepareAnimatedSearch(); // no wait: it runs until it is stopped
+        pauseOn = false;
+        clickSolve();
+        QCOMPARE(during, static_cast<QWidget*>(form->Image1));
+        QCOMPARE(QApplication::focusWidget(), form->getSolutionBtn);
+
+        animeOn = false;
+        resetCommand();
+        clickSolve(); // every tiling
+        QVERIFY(!form->getSolutionBtn->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), form->Image1);
+        form->restartKav->trigger();
+        QCOMPARE(QApplication::focusWidget(), form->getSolutionBtn);
+    }
+
     // Break and the break keys stop a running search at once; the picture
     // shows the pieces placed so far, and the next Solve goes on from there.
     // Other keys leave the search running.

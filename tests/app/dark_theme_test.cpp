@@ -7,9 +7,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSlider>
+#include <QStyleOptionButton>
 #include <cmath>
 #include <map>
 
@@ -136,6 +139,43 @@ class DarkThemeTest : public FormsTest {
     void optionsDialog() {
         QVERIFY(openOptions());
         everyTextReadable(dlg);
+    }
+
+    // The lines that make out the controls (not texts: 3:1 is enough) can be
+    // told from the dialog: each side of an unchecked check box's box, and
+    // each of the track bar's 21 tick marks.
+    void optionsControlsCanBeSeen() {
+        QVERIFY(openOptions());
+        const QRgb window = dlg->palette().color(QPalette::Window).rgb();
+        for (QCheckBox* box : dlg->findChildren<QCheckBox*>()) {
+            box->setChecked(false);
+            QStyleOptionButton opt;
+            opt.initFrom(box);
+            const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box);
+            const QImage img = box->grab().toImage();
+            const QPoint mid = r.center();
+            for (QPoint side : {QPoint(mid.x(), r.top()), QPoint(mid.x(), r.bottom()),
+                                QPoint(r.left(), mid.y()), QPoint(r.right(), mid.y())}) {
+                const double ratio = contrast(img.pixel(side), window);
+                QVERIFY2(ratio >= 3, qPrintable(QString("\"%1\" box's edge at (%2, %3): %4:1")
+                                                    .arg(box->text())
+                                                    .arg(side.x())
+                                                    .arg(side.y())
+                                                    .arg(ratio, 0, 'f', 2)));
+            }
+        }
+        // The ticks lie below the groove: columns there with ink that can be seen.
+        const QImage bar = dlg->waitTrkBar->grab().toImage();
+        int ticks = 0;
+        bool inTick = false;
+        for (int x = 0; x < bar.width(); ++x) {
+            bool seen = false;
+            for (int y = bar.height() - 6; y < bar.height(); ++y)
+                seen |= contrast(bar.pixel(x, y), window) >= 3;
+            ticks += seen && !inTick;
+            inTick = seen;
+        }
+        QCOMPARE(ticks, 21);
     }
 
     void aboutBox() {

@@ -11,6 +11,7 @@
 #include "core/search.h"
 #include "core/settings.h"
 #include "core/solve.h"
+#include "placement/dragging.h"
 #include "platform/sound.h"
 #include "scene/painting.h"
 
@@ -103,6 +104,9 @@ void FormsTest::cleanup() {
     QVERIFY(!Form2 && !AboutForm && !optionDlg);
     busy = false;
     breakReq = false;
+    // As a new program starts: no piece grabbed or chosen.
+    selPiece = 0;
+    pieceDragging = btnDragging = false;
 }
 
 } // namespace kavelo::testing

@@ -369,23 +369,6 @@ TEST_F(Puzzle, UntileablePositionEndsWithNoSolution) {
     EXPECT_EQ(std::count(board, board + boardCells, 1), 5);
 }
 
-TEST_F(Puzzle, BreakKeys) {
-    struct Case {
-        std::uint16_t key;
-        bool ctrl, breaks;
-    } cases[] = {
-        {vkC, true, true},    {vkNumpad3, true, true},
-        {0x0143, true, true}, // only the low byte counts
-        {vkC, false, false},  {0x44, true, false},
-        {0x33, true, false},
-    };
-    for (auto c : cases) {
-        breakReq = false;
-        EXPECT_EQ(breakKeyDown(c.key, c.ctrl), c.breaks) << c.key;
-        EXPECT_EQ(breakReq, c.breaks) << c.key;
-    }
-}
-
 TEST_F(Puzzle, BreakWithNoSearchRunningHasNoEffect) {
     breakCommand();
     EXPECT_EQ(solveCommand(), stFound);

@@ -245,4 +245,21 @@ QString setOptions(Program& p, bool pause, bool anime, bool sound, int wait, dou
         .arg(s["waitMs"].toInt());
 }
 
+int exitLimitMs(const QString& program) {
+    static int limit = 0;
+    if (limit) return limit;
+    qint64 quickMs = 0;
+    Program quick;
+    QElapsedTimer clock;
+    const bool started = quick.start(program) && quick.waitUntilReady();
+    const bool quit = started && chooseMenuItem(quick, "File", "Quit", 1, &clock);
+    const bool ended = quit && (!quick.running() || quick.process().waitForFinished(30000));
+    if (ended) quickMs = clock.elapsed();
+    quick.kill();
+    // Not measured (the program did not start or end): a limit that still tells a hang.
+    limit = ended ? 1000 + 4 * static_cast<int>(quickMs) : 10000;
+    qInfo("the program ends %lld ms after an idle Quit: exits may take %d ms", quickMs, limit);
+    return limit;
+}
+
 } // namespace kavelo::testing

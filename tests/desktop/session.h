@@ -99,4 +99,13 @@ QJsonObject waitFor(Program& p, const std::function<bool(const QJsonObject&)>& o
 // or nothing.
 QString setOptions(Program& p, bool pause, bool anime, bool sound, int wait, double scale = 1);
 
+// How long the program may take to end after Quit, the close box or SIGTERM
+// on this machine now: a second, and four times the same build's quick exit
+// (the program started, then quit at once, idle), measured the first time
+// this is asked for in a run. So a build under the sanitizers on a busy
+// machine has the room it needs, while a program that goes on after Quit (a
+// search not stopped) still fails. The quick exit is started on its own, so
+// ask before starting the program under test.
+int exitLimitMs(const QString& program);
+
 } // namespace kavelo::testing

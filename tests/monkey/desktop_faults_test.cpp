@@ -81,13 +81,14 @@ class DesktopFaultsTest : public QObject {
     Q_OBJECT
 
     Program program;
+    int exitLimit = 1000;
 
     void start(const QProcessEnvironment& env = {}) {
         QVERIFY(program.start(KAVELO_INSPECTABLE, env));
         QVERIFY2(program.waitUntilReady(), qPrintable(program.errors()));
     }
 
-    // Quit, then the program ends with status 0 within a second.
+    // Quit, then the program ends with status 0 as quickly as it does idle.
     void quitAndEnd(double scale = 1) {
         QElapsedTimer clock;
         QVERIFY(chooseMenuItem(program, "File", "Quit", scale, &clock));
@@ -95,7 +96,8 @@ class DesktopFaultsTest : public QObject {
         if (p.state() != QProcess::NotRunning && !p.waitForFinished(5000))
             QFAIL(qPrintable("it did not end after Quit" + stacksOf(program.pid()) +
                              program.errors()));
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < exitLimit,
+                 qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), 0);
     }
@@ -106,6 +108,7 @@ class DesktopFaultsTest : public QObject {
         for (int i = 0; i < 100 && !windowManagerRunning(); ++i)
             QTest::qWait(100);
         QVERIFY2(windowManagerRunning(), "no window manager: run this under on_desktop.sh");
+        exitLimit = exitLimitMs(KAVELO_INSPECTABLE);
     }
     void cleanup() { program.kill(); }
     void cleanupTestCase() { closeScreen(); }
@@ -317,6 +320,50 @@ class DesktopFaultsTest : public QObject {
         releaseButton(1);
         program.pause(300);
         QVERIFY2(picture() == before, "the outline left pixels behind");
+
+        // The keyboard on the picture: its band, round(2 x scale) device
+        // pixels of the colour inverted, whole along all four sides. (The
+        // picture may start half a device pixel from where its logical place
+        // says: each side's band is looked for a pixel either side of it. Not
+        // yet at 1.75, where the band's bottom row is still lost, nor at 2,
+        // where the window is taller than this screen.)
+        if (scale > 1.5) return;
+        tap(program, {"Tab"});
+        const auto onPicture = [](const QJsonObject& now) {
+            return now["focus"].toString().contains("ImageControl");
+        };
+        QVERIFY(onPicture(waitFor(program, onPicture)));
+        program.pause(300);
+        const ScreenShot banded = grabScreen();
+        const int band = device(2);
+        const QRect whole(surface.toPoint(), QSize(device(501), device(369)));
+        const QPoint mid = whole.center();
+        const struct {
+            const char* side;
+            QPoint edge, inward;
+        } sides[] = {{"left", QPoint(whole.left(), mid.y()), QPoint(1, 0)},
+                     {"right", QPoint(whole.right(), mid.y()), QPoint(-1, 0)},
+                     {"top", QPoint(mid.x(), whole.top()), QPoint(0, 1)},
+                     {"bottom", QPoint(mid.x(), whole.bottom()), QPoint(0, -1)}};
+        for (const auto& [side, from, inward] : sides) {
+            const QPoint inside = from + inward * (band + 3);
+            const std::uint32_t inverted = banded.at(inside.x(), inside.y()) ^ 0xFFFFFFu;
+            const auto isBand = [&](int i) {
+                const QPoint p = from + inward * i;
+                return banded.at(p.x(), p.y()) == inverted;
+            };
+            int start = -1;
+            while (start <= 1 && !isBand(start))
+                ++start;
+            int run = 0;
+            while (run < 3 * band && isBand(start + run))
+                ++run;
+            QVERIFY2(start <= 1 && run == band,
+                     qPrintable(QString("the band's %1 side shows %2 of %3 pixels")
+                                    .arg(side)
+                                    .arg(start <= 1 ? run : 0)
+                                    .arg(band)));
+        }
     }
 
     // SIGTERM in the middle of a search ends the program at once, by the
@@ -333,7 +380,8 @@ class DesktopFaultsTest : public QObject {
         QProcess& p = program.process();
         QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(5000),
                  "it did not end after SIGTERM");
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < exitLimit,
+                 qPrintable(QString("it took %1 ms").arg(clock.elapsed())));
         QVERIFY2(program.process().exitStatus() == QProcess::CrashExit ||
                      program.process().exitCode() == 0,
                  qPrintable(endedHow(program.process())));

@@ -140,6 +140,7 @@ class Monkey {
     void quitOrClose();
 
     QString program_;
+    int exitLimitMs_ = 0; // how long an exit may take here
     std::mt19937_64 rng_;
     QString logPath_;
     QFile log_;
@@ -285,6 +286,8 @@ void Monkey::fail(const QString& what) {
 
 void Monkey::startSession() {
     ++fig_.sessions;
+    // The exits' limit, measured before the first session, with none open.
+    if (!exitLimitMs_) exitLimitMs_ = exitLimitMs(program_);
     if (!prog_.start(program_)) return fail("the program did not start");
     // Shown and focused by the window manager, as a person finds it.
     if (!prog_.waitUntilReady()) return fail("no main window within a minute");
@@ -420,10 +423,10 @@ void Monkey::idleCheck() {
     if (ticks > 1) fail(QString("idle, the program used %1 ms of CPU in a second").arg(ticks * 10));
 }
 
-// After Quit or the close box: the program ends with status 0 within a second.
+// After Quit or the close box: the program ends with status 0, as quickly as it does idle.
 void Monkey::expectExit() {
     QProcess& p = prog_.process();
-    const bool ended = p.state() == QProcess::NotRunning || p.waitForFinished(1000);
+    const bool ended = p.state() == QProcess::NotRunning || p.waitForFinished(exitLimitMs_);
     const double ms = exitClock_.isValid() ? static_cast<double>(exitClock_.elapsed()) : 0;
     if (!ended && !prog_.closed()) {
         // The window was never told: the click missed Quit (a menu that

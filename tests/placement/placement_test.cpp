@@ -690,10 +690,80 @@ class PlacementTest : public QObject {
         sameWithTheMouse(keys);
         const Outcome byMouse = outcome();
         QCOMPARE(byKeys.records, byMouse.records);
-        // (The clicks around a double-click drop the piece where it lies, each
-        // with its sound; Space is only the double-click.)
-        if (!keys.contains("Space")) QCOMPARE(byKeys.sounds, byMouse.sounds);
+        QCOMPARE(byKeys.sounds, byMouse.sounds);
         KAVELO_COMPARE_IMAGES(byKeys.picture, byMouse.picture);
+    }
+
+    // Space is a double-click on the chosen piece in every state a search
+    // leaves: the state made, then the keys; the same state made again, then
+    // the mouse; the pieces, the sounds, the picture, the board and the
+    // search's state compared.
+    void spaceIsADoubleClick_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("keys");
+        // X lies free on the board in a tiling; I in its tray at the start;
+        // the first tiling with I fixed upright in the first column.
+        for (const char* keys : {"X Space", "I Space", "X Space Space"}) {
+            for (const char* state : {"start", "tiling", "second tiling", "break", "complete",
+                                      "reset", "I fixed, tiling"})
+                QTest::addRow("%s, %s", state, keys) << QString(state) << QString(keys);
+        }
+    }
+    void spaceIsADoubleClick() {
+        QFETCH(QString, state);
+        QFETCH(QString, keys);
+        const auto setUp = [&] {
+            hooks.processMessages = nullptr;
+            if (state == "I fixed, tiling") putAndDecide(11, 1, 30, 118);
+            // X cuts off the board's top left corner: no tiling, at once.
+            if (state == "complete") putAndDecide(1, 1, 30, 138);
+            if (state != "start" && state != "break") solveCommand();
+            if (state == "second tiling") solveCommand();
+            if (state == "reset") resetCommand();
+            if (state == "break") {
+                static int steps;
+                steps = 0;
+                hooks.processMessages = [] {
+                    if (++steps == 30) breakReq = true; // the first tiling takes 52
+                };
+                solveCommand();
+                hooks.processMessages = nullptr;
+            }
+            sounds.clear();
+            selPiece = 0;
+        };
+        const auto outcomeWithSearch = [] {
+            Outcome o = outcome();
+            o.records << QList<int>{int(solveState), int(answerCount), int(fixedCount)};
+            return o;
+        };
+        setUp();
+        const SolveState before = solveState;
+        if (state == "break") QCOMPARE(before, stBroken);
+        if (state == "complete") QCOMPARE(before, stComplete);
+        QVERIFY(!typeKeys(keys).contains(false));
+        CHECK_BOARD_HOLDS_FIXED_PIECES();
+        const Outcome byKeys = outcomeWithSearch();
+
+        init();
+        setUp();
+        sameWithTheMouse(keys);
+        const Outcome byMouse = outcomeWithSearch();
+        QCOMPARE(byKeys.records, byMouse.records);
+        QCOMPARE(byKeys.sounds, byMouse.sounds);
+        KAVELO_COMPARE_IMAGES(byKeys.picture, byMouse.picture);
+    }
+
+    // The case that was seen to differ: right after a tiling is shown, one
+    // Space on X fixes it where it lies, as one double-click does.
+    void spaceFixesAShownPiece() {
+        solveCommand();
+        QVERIFY(!pieces[1].placed);
+        const QPoint at(pieces[1].x, pieces[1].y);
+        typeKeys("X Space");
+        QVERIFY(pieces[1].placed);
+        QCOMPARE(QPoint(pieces[1].x, pieces[1].y), at);
+        CHECK_BOARD_HOLDS_FIXED_PIECES();
     }
 
     // Keys that are not the picture's go on to the window: C alone (Ctrl+C
