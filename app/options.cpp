@@ -18,8 +18,8 @@
 #include "app/accessibility.h"
 #include "app/controls.h"
 #include "app/fonts.h"
-#include "core/settings.h"
-#include "core/solve.h"
+#include "model/settings.h"
+#include "model/solve.h"
 #include "platform/window_frame.h"
 
 namespace kavelo {

@@ -43,19 +43,10 @@ std::int16_t pieceOfCapital(char c) {
 }
 
 // The orientation of piece p (1..orientationCount) whose cells are `cells`,
-// the first its anchor, or 0 when they are no orientation of it.
-std::int16_t orientationOf(BoardShape const& board, std::int16_t p,
-                           std::vector<CellAt> const& cells) {
-    if (cells.size() != 5) return 0;
-    for (std::int16_t o = 1; o <= orientationCount(board, p); ++o) {
-        bool same = true;
-        for (CellAt c : cellsOf(spaceOrient(p, o), cells[0].col, cells[0].row, cells[0].layer))
-            same = same && std::any_of(cells.begin(), cells.end(), [&](CellAt d) {
-                       return c.col == d.col && c.row == d.row && c.layer == d.layer;
-                   });
-        if (same) return o;
-    }
-    return 0;
+// or 0 when they are no orientation of it.
+std::int16_t orientationOf(std::int16_t p, std::vector<CellAt> const& cells) {
+    const int o = orientOfCells(cells, p);
+    return o == 0 ? 0 : spaceCatalogue.numberOf[static_cast<std::size_t>(o)];
 }
 
 } // namespace
@@ -172,7 +163,7 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
             return BoardError{"piece " + letter + " is drawn on " + std::to_string(mine.size()) +
                                   " cells; a piece is drawn once, on five",
                               first.row + 1, first.col + 1};
-        const auto orient = orientationOf(out.shape, p, mine);
+        const auto orient = orientationOf(p, mine);
         if (orient == 0)
             return BoardError{"the " + std::to_string(mine.size()) + " letters '" + letter +
                                   "' do not form piece " + letter +

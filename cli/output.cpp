@@ -430,16 +430,11 @@ void printOrientations(std::ostream& out, std::int16_t only, bool inSpace) {
         std::vector<std::vector<std::string>> grids; // each its label, then its rows
         std::size_t height = 0;
         for (int o = 1; o <= orientCount[p]; ++o) {
-            // An offset is dcol * 8 + drow with drow in -3..4 (the anchor is the
-            // top of its column), so with the anchor at row 3 of column 0 colOf
-            // and rowOf read every cell back.
-            constexpr std::int16_t anchor = cellOf(0, 3);
-            int cols[5] = {colOf(anchor)}, rows[5] = {rowOf(anchor)};
-            for (int j = 0; j < 4; ++j) {
-                const auto c =
-                    static_cast<std::int16_t>(anchor + orientOffsets[orientBase[p] + o][j]);
-                cols[j + 1] = colOf(c);
-                rows[j + 1] = rowOf(c);
+            int cols[pieceCells], rows[pieceCells];
+            std::size_t n = 0;
+            for (const CellAt c : cellsOf(orientBase[p] + o, CellAt{})) {
+                cols[n] = c.col;
+                rows[n++] = c.row;
             }
             const int top = *std::min_element(rows, rows + 5);
             const int bottom = *std::max_element(rows, rows + 5);

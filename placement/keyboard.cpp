@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "placement/keyboard.h"
 
-#include "core/solve.h"
+#include "model/solve.h"
 #include "placement/dragging.h"
 #include "placement/fixing.h"
 #include "scene/layout.h"

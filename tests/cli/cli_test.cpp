@@ -14,8 +14,8 @@
 #include "cli/arguments.h"
 #include "cli/boards.h"
 #include "cli/cli.h"
-#include "core/catalog.h"
-#include "core/search.h"
+#include "model/board.h"
+#include "model/search.h"
 #include "tests/yardsticks/classic_counts.h"
 
 namespace kavelo {

@@ -5,7 +5,6 @@
 #include <bit>
 
 #include "hooks.h"
-#include "search.h"
 #include "settings.h"
 #include "window_table.h"
 
@@ -48,16 +47,9 @@ inline OrientSet fitting(int b, Cells covered) {
     return windowTable.fitting<3>(b, covered);
 }
 
-// Writes value into the five cells of a placement that lies on the board.
+// Writes value into the cells of a placement.
 inline void setCells(int cell, int orient, std::int16_t value) {
-    const std::int16_t* off = orientOffsets[orient];
-    const int a = off[0], b = off[1], c = off[2], d = off[3];
-    std::int16_t* at = board + cell;
-    at[0] = value;
-    at[a] = value;
-    at[b] = value;
-    at[c] = value;
-    at[d] = value;
+    writePlacement(board, cell, orient, value);
 }
 
 // The first empty cell; bits 60 to 63 are never set, so there always is one.
