@@ -119,10 +119,10 @@ namespace detail {
 
 // The tables the catalogue's rows give, 1-based (entry 0 unused).
 struct FlatTables {
+    std::int16_t offsets[orientTotal + 1][4]{};
+    std::int16_t pieceOf[orientTotal + 1]{}; // the piece of each orientation
     std::int16_t count[pieceCount + 1]{};    // orientations of each piece
     std::int16_t base[pieceCount + 2]{};     // orientations before piece p
-    std::int16_t pieceOf[orientTotal + 1]{}; // the piece of each orientation
-    std::int16_t offsets[orientTotal + 1][4]{};
     char letter[pieceCount + 1]{'.'}; // each piece's letter; '.' for none
 };
 

@@ -142,8 +142,14 @@ inline constexpr auto sortedShapes = [] {
 // of piece p, or of any piece when p is 0; 0 when there is none: which piece
 // and orientation a set of cells is. On one layer it is one of the catalogue's.
 template <class Cells> constexpr int orientOfCells(const Cells& cells, int p = 0) {
-    const Shape wanted = normalised(cells);
-    if (wanted.size() != static_cast<std::size_t>(pieceCells)) return 0;
+    if (cells.size() != static_cast<std::size_t>(pieceCells)) return 0;
+    SpaceShape wanted{};
+    std::size_t j = 0;
+    for (const auto& cell : cells) {
+        const Coords c = coordsOf(cell);
+        wanted[j++] = {c[0], c[1], c[2]};
+    }
+    normalise(wanted);
     for (std::size_t o = 1; o < sortedShapes.size(); ++o) {
         if (p != 0 && spaceCatalogue.pieceOf[o] != p) continue;
         if (std::equal(sortedShapes[o].begin(), sortedShapes[o].end(), wanted.begin()))

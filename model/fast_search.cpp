@@ -47,9 +47,17 @@ inline OrientSet fitting(int b, Cells covered) {
     return windowTable.fitting<3>(b, covered);
 }
 
-// Writes value into the cells of a placement.
+// Writes value into the five cells of a placement that lies on the board:
+// writePlacement without its test of each index, which the engine never needs.
 inline void setCells(int cell, int orient, std::int16_t value) {
-    writePlacement(board, cell, orient, value);
+    const std::int16_t* off = orientOffsets[orient];
+    const int a = off[0], b = off[1], c = off[2], d = off[3];
+    std::int16_t* at = board + cell;
+    at[0] = value;
+    at[a] = value;
+    at[b] = value;
+    at[c] = value;
+    at[d] = value;
 }
 
 // The first empty cell; bits 60 to 63 are never set, so there always is one.
