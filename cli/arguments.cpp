@@ -70,9 +70,7 @@ namespace {
 
 std::int16_t pieceOfLetter(char c) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (std::int16_t p = 1; p <= pieceCount; ++p)
-        if (pieceLetter[p] == c) return p;
-    return 0;
+    return kavelo::pieceOfLetter(c);
 }
 
 // A plain decimal number, or nothing. Numbers too large for an int come back

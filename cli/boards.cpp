@@ -37,9 +37,7 @@ bool separatesLayers(std::string_view line) {
 
 // The piece whose capital letter c is, or 0.
 std::int16_t pieceOfCapital(char c) {
-    for (std::int16_t p = 1; p <= pieceCount; ++p)
-        if (pieceLetter[p] == c) return p;
-    return 0;
+    return kavelo::pieceOfLetter(c);
 }
 
 // The orientation of piece p (1..orientationCount) whose cells are `cells`,

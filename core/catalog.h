@@ -123,7 +123,7 @@ struct FlatTables {
     std::int16_t pieceOf[orientTotal + 1]{}; // the piece of each orientation
     std::int16_t count[pieceCount + 1]{};    // orientations of each piece
     std::int16_t base[pieceCount + 2]{};     // orientations before piece p
-    char letter[pieceCount + 1]{'.'}; // each piece's letter; '.' for none
+    char letter[pieceCount + 1]{'.'};        // each piece's letter; '.' for none
 };
 
 constexpr FlatTables flatTablesOf() {
@@ -145,12 +145,42 @@ constexpr FlatTables flatTablesOf() {
 
 } // namespace detail
 
-inline constexpr detail::FlatTables flatTables = detail::flatTablesOf();
-inline constexpr auto& orientCount = flatTables.count;     // [1..12]
-inline constexpr auto& orientBase = flatTables.base;       // [1..13]
-inline constexpr auto& pieceOfOrient = flatTables.pieceOf; // [1..63]
-inline constexpr auto& orientOffsets = flatTables.offsets; // [1..63][4]
-inline constexpr auto& pieceLetter = flatTables.letter;    // [0..12]
+namespace detail {
+
+// One derived table as an object of its own, so that the search reads each
+// as a plain array.
+template <class T> struct Table { T v; };
+template <class T, class Fill> constexpr Table<T> tableOf(Fill fill) {
+    Table<T> t{};
+    fill(t.v, flatTablesOf());
+    return t;
+}
+constexpr auto copyTo = [](auto& to, const auto& from) {
+    for (std::size_t i = 0; i < std::size(from); ++i)
+        to[i] = from[i];
+};
+
+inline constexpr auto countTable =
+    tableOf<std::int16_t[pieceCount + 1]>([](auto& v, const FlatTables& f) { copyTo(v, f.count); });
+inline constexpr auto baseTable =
+    tableOf<std::int16_t[pieceCount + 2]>([](auto& v, const FlatTables& f) { copyTo(v, f.base); });
+inline constexpr auto pieceOfTable = tableOf<std::int16_t[orientTotal + 1]>(
+    [](auto& v, const FlatTables& f) { copyTo(v, f.pieceOf); });
+inline constexpr auto offsetsTable =
+    tableOf<std::int16_t[orientTotal + 1][4]>([](auto& v, const FlatTables& f) {
+        for (std::size_t o = 0; o < std::size(f.offsets); ++o)
+            copyTo(v[o], f.offsets[o]);
+    });
+inline constexpr auto letterTable =
+    tableOf<char[pieceCount + 1]>([](auto& v, const FlatTables& f) { copyTo(v, f.letter); });
+
+} // namespace detail
+
+inline constexpr auto& orientCount = detail::countTable.v;     // [1..12]
+inline constexpr auto& orientBase = detail::baseTable.v;       // [1..13]
+inline constexpr auto& pieceOfOrient = detail::pieceOfTable.v; // [1..63]
+inline constexpr auto& orientOffsets = detail::offsetsTable.v; // [1..63][4]
+inline constexpr auto& pieceLetter = detail::letterTable.v;    // [0..12]
 
 // The cells of orientation o in stored order as steps from its anchor, the
 // anchor first.
