@@ -18,7 +18,7 @@ namespace kavelo {
 SolveState searchNext();
 
 // The same search by the plain steps alone, one orientation at a time, on the
-// board and the stacks above. The yardstick the fast engine is measured and
+// board and the stacks of model/solver_state. The yardstick the fast engine is measured and
 // tested against.
 SolveState plainSearchNext();
 
