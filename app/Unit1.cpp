@@ -20,10 +20,10 @@
 #include "app/fonts.h"
 #include "app/options.h"
 #include "app/version.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/solve.h"
 #include "placement/placement.h"
 #include "platform/events.h"
 #include "platform/frame_gate.h"
@@ -303,7 +303,7 @@ void TForm1::getSolutionBtnClick() {
 
 void TForm1::markChosenPiece() {
     const std::int16_t p = busy ? 0 : chosenPiece();
-    Image1->setMarked(p ? pieces[p].rgn : nullptr);
+    Image1->setMarked(p ? &pieceRgn[p] : nullptr);
 }
 void TForm1::Break1Click() {
     breakCommand();

@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "core/catalog.h"
-#include "core/search.h"
+#include "model/board.h"
+#include "model/search.h"
 
 namespace kavelo {
 

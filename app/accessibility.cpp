@@ -18,9 +18,9 @@
 #include <cmath>
 
 #include "app/Unit1.h"
-#include "core/catalog.h"
-#include "core/search.h"
-#include "core/solve.h"
+#include "model/board.h"
+#include "model/search.h"
+#include "model/solve.h"
 #include "placement/placement.h"
 #include "platform/image_control.h"
 #include "scene/layout.h"

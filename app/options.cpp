@@ -19,8 +19,8 @@
 #include "app/controls.h"
 #include "app/fonts.h"
 #include "app/readable_style.h"
-#include "core/settings.h"
-#include "core/solve.h"
+#include "model/settings.h"
+#include "model/solve.h"
 #include "placement/keymap.h"
 #include "platform/window_frame.h"
 

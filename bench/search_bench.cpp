@@ -17,11 +17,11 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
 #include "core/tiling.h"
+#include "model/board.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "tests/yardsticks/plain_tiling.h"
 
 namespace {

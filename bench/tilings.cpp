@@ -21,11 +21,11 @@
 
 #include "cli/boards.h"
 #include "cli/grids.h"
-#include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
 #include "core/tiling.h"
+#include "model/board.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "tests/yardsticks/plain_tiling.h"
 
 namespace {

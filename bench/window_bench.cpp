@@ -28,10 +28,10 @@
 
 #include "app/Unit1.h"
 #include "app/application.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/solve.h"
 
 using namespace kavelo;
 using Clock = std::chrono::steady_clock;

@@ -38,25 +38,14 @@ bool separatesLayers(std::string_view line) {
 
 // The piece whose capital letter c is, or 0.
 std::int16_t pieceOfCapital(char c) {
-    for (std::int16_t p = 1; p <= pieceCount; ++p)
-        if (pieceLetter[p] == c) return p;
-    return 0;
+    return kavelo::pieceOfLetter(c);
 }
 
 // The orientation of piece p (1..orientationCount) whose cells are `cells`,
-// the first its anchor, or 0 when they are no orientation of it.
-std::int16_t orientationOf(BoardShape const& board, std::int16_t p,
-                           std::vector<CellAt> const& cells) {
-    if (cells.size() != 5) return 0;
-    for (std::int16_t o = 1; o <= orientationCount(board, p); ++o) {
-        bool same = true;
-        for (CellAt c : cellsOf(spaceOrient(p, o), cells[0].col, cells[0].row, cells[0].layer))
-            same = same && std::any_of(cells.begin(), cells.end(), [&](CellAt d) {
-                       return c.col == d.col && c.row == d.row && c.layer == d.layer;
-                   });
-        if (same) return o;
-    }
-    return 0;
+// or 0 when they are no orientation of it.
+std::int16_t orientationOf(std::int16_t p, std::vector<CellAt> const& cells) {
+    const int o = orientOfCells(cells, p);
+    return o == 0 ? 0 : spaceCatalogue.numberOf[static_cast<std::size_t>(o)];
 }
 
 // The lines of a text, without their line ends ("\n" or "\r\n") and
@@ -185,7 +174,7 @@ std::variant<std::vector<Fix>, BoardError> drawnPieces(TextBoard const& t) {
             return BoardError{"piece " + letter + " is drawn on " + std::to_string(mine.size()) +
                                   " cells; a piece is drawn once, on five",
                               line, column};
-        const auto orient = orientationOf(t.shape, p, mine);
+        const auto orient = orientationOf(p, mine);
         if (orient == 0)
             return BoardError{"the " + std::to_string(mine.size()) + " letters '" + letter +
                                   "' do not form piece " + letter +

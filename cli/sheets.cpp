@@ -32,6 +32,30 @@ void printSideBySide(std::ostream& out, std::vector<std::vector<std::string>> co
     }
 }
 
+// Orientation number of piece p, whose cells (the anchor first) are `cells`,
+// as its label and its layers one after another, a line of '-' between two.
+template <class Cells>
+std::vector<std::string> gridOf(std::int16_t p, int number, const Cells& cells) {
+    const CubeBox box = boxOf(cells);
+    const auto [width, rows, layers] = box.size;
+    const auto w = static_cast<std::size_t>(width);
+    std::vector<std::string> grid{pieceLetter[p] + (':' + std::to_string(number))};
+    for (int layer = 0; layer < layers; ++layer) {
+        if (layer > 0) grid.push_back(std::string(w, '-'));
+        for (int row = 0; row < rows; ++row)
+            grid.push_back(std::string(w, '.'));
+    }
+    bool anchor = true;
+    for (const auto& cell : cells) {
+        const Coords c = coordsOf(cell);
+        const int line = 1 + (c[2] - box.first[2]) * (rows + 1) + c[1] - box.first[1];
+        grid[static_cast<std::size_t>(line)][static_cast<std::size_t>(c[0] - box.first[0])] =
+            anchor ? '@' : pieceLetter[p];
+        anchor = false;
+    }
+    return grid;
+}
+
 // The orientations of each piece in space, each as its layers one after
 // another, eight of them side by side in a band.
 void printOrientationsInSpace(std::ostream& out, std::int16_t only) {
@@ -47,30 +71,8 @@ void printOrientationsInSpace(std::ostream& out, std::int16_t only) {
             std::vector<std::vector<std::string>> grids; // each its label, then its lines
             std::size_t height = 0;
             for (int k = bandFirst; k < bandFirst + static_cast<int>(perBand) && k <= count; ++k) {
-                const SpaceShape& shape =
-                    spaceCatalogue.shape[static_cast<std::size_t>(spaceOrient(p, k))];
-                int left = 0, top = 0, width = 0, rows = 0, layers = 0;
-                for (const SpaceStep& c : shape) {
-                    left = std::min(left, c.dcol);
-                    top = std::min(top, c.drow);
-                }
-                for (const SpaceStep& c : shape) {
-                    width = std::max(width, c.dcol - left + 1);
-                    rows = std::max(rows, c.drow - top + 1);
-                    layers = std::max(layers, c.dlayer + 1);
-                }
-                const auto w = static_cast<std::size_t>(width);
-                std::vector<std::string> grid{pieceLetter[p] + (':' + std::to_string(k))};
-                for (int layer = 0; layer < layers; ++layer) {
-                    if (layer > 0) grid.push_back(std::string(w, '-'));
-                    for (int row = 0; row < rows; ++row)
-                        grid.push_back(std::string(w, '.'));
-                }
-                for (std::size_t j = 0; j < shape.size(); ++j) {
-                    const SpaceStep& c = shape[j];
-                    grid[static_cast<std::size_t>(1 + c.dlayer * (rows + 1) + c.drow - top)]
-                        [static_cast<std::size_t>(c.dcol - left)] = j == 0 ? '@' : pieceLetter[p];
-                }
+                std::vector<std::string> grid =
+                    gridOf(p, k, spaceCatalogue.shape[static_cast<std::size_t>(spaceOrient(p, k))]);
                 height = std::max(height, grid.size());
                 grids.push_back(std::move(grid));
             }
@@ -90,26 +92,7 @@ void printOrientations(std::ostream& out, std::int16_t only, bool inSpace) {
         std::vector<std::vector<std::string>> grids; // each its label, then its rows
         std::size_t height = 0;
         for (int o = 1; o <= orientCount[p]; ++o) {
-            // An offset is dcol * 8 + drow with drow in -3..4 (the anchor is the
-            // top of its column), so with the anchor at row 3 of column 0 colOf
-            // and rowOf read every cell back.
-            constexpr std::int16_t anchor = cellOf(0, 3);
-            int cols[5] = {colOf(anchor)}, rows[5] = {rowOf(anchor)};
-            for (int j = 0; j < 4; ++j) {
-                const auto c =
-                    static_cast<std::int16_t>(anchor + orientOffsets[orientBase[p] + o][j]);
-                cols[j + 1] = colOf(c);
-                rows[j + 1] = rowOf(c);
-            }
-            const int top = *std::min_element(rows, rows + 5);
-            const int bottom = *std::max_element(rows, rows + 5);
-            const int width = *std::max_element(cols, cols + 5) + 1;
-            std::vector<std::string> grid(static_cast<std::size_t>(bottom - top + 2),
-                                          std::string(static_cast<std::size_t>(width), '.'));
-            grid[0] = pieceLetter[p] + (':' + std::to_string(o));
-            for (int j = 0; j < 5; ++j)
-                grid[static_cast<std::size_t>(rows[j] - top + 1)]
-                    [static_cast<std::size_t>(cols[j])] = j == 0 ? '@' : pieceLetter[p];
+            std::vector<std::string> grid = gridOf(p, o, cellsOf(orientBase[p] + o, CellAt{}));
             height = std::max(height, grid.size());
             grids.push_back(std::move(grid));
         }

@@ -10,6 +10,15 @@ int BoardShape::cellCount() const {
         std::count_if(cells.begin(), cells.end(), [](std::uint8_t c) { return c != 0; }));
 }
 
+std::vector<CellAt> BoardShape::cellsInScanOrder() const {
+    std::vector<CellAt> out;
+    for (int layer = 0; layer < layers; ++layer)
+        for (int col = 0; col < columns; ++col)
+            for (int row = 0; row < rows; ++row)
+                if (has(col, row, layer)) out.push_back({col, row, layer});
+    return out;
+}
+
 std::optional<BoardShape> namedBoard(std::string_view name) {
     const auto rectangle = [](int rows, int columns, int layers = 1) {
         return BoardShape{

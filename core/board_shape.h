@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry.h"
+
 namespace kavelo {
 
 constexpr int maxBoardSide = 64;
@@ -33,6 +35,9 @@ struct BoardShape {
     bool isSolid() const { return layers > 1; }
     // The number of cells to fill.
     int cellCount() const;
+    // The cells to fill in scan order: layer by layer, column by column, each
+    // column from the top.
+    std::vector<CellAt> cellsInScanOrder() const;
 };
 
 // The classic boards by name, "RxC" being R rows by C columns: "6x10" (the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The placement table of a board: its cells numbered in scan order (at most
 // 64 of them), the cells every orientation covers with its anchor on every
-// cell, and the one rule of what fits there. The window's fast engine, the
-// tiling engine and the fixing rule all stand on it.
+// cell, and the one rule of what fits there (fitOf). The window's fast
+// engine, the tiling engine and the fixing of pieces by hand all stand on it.
 //
 // The table knows nothing of columns and rows: a board is a numbering of
 // cells, each one to fill or a wall, and an orientation is the set of cells
@@ -15,7 +15,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "catalog.h"
 #include "space_pieces.h"
 
 namespace kavelo {
@@ -136,13 +135,20 @@ inline constexpr auto& orientsOfPiece = orientsOfPieceIn<FlatOrients>;
 inline constexpr auto& ofOtherPieces = ofOtherPiecesIn<FlatOrients>;
 constexpr OrientSet everyOrient = ~OrientSet{1}; // 1..63
 
+// What the rule says of a placement.
+enum class Fit : std::uint8_t {
+    fits,     // all its cells are empty cells to fill
+    offBoard, // a cell lies on a wall or off the board
+    overlaps, // all lie on the board, and a piece holds one of them
+};
+
 template <class Orients> struct PlacementTableOf {
     using Set = typename Orients::Set;
     static constexpr std::size_t total = Orients::total;
 
     int size = 0;      // cells numbered, 0..size - 1 in scan order
     CellSet walls = 0; // numbered cells not to fill, and every bit from size up
-    // The five cells of orientation o anchored on cell b, when all five are
+    // The cells of orientation o anchored on cell b, when all of them are
     // cells to fill; 0 when one of them is a wall or has no number.
     std::array<std::array<CellSet, total + 1>, maxTableCells> at{};
     // The orientations o with at[b][o] != 0.
@@ -157,11 +163,15 @@ template <class Orients> struct PlacementTableOf {
     std::array<CellSet, total + 1> shape{};
     std::array<std::array<Set, 256>, 8> clearOf{};
 
-    // What fits: orientation o anchored on cell b covers five cells to fill,
-    // none of them in covered.
-    constexpr bool fits(int b, int o, CellSet covered) const {
+    // What fits: orientation o anchored on cell b (-1 for a cell that has no
+    // number) covers cells to fill only, none of them in covered. A wall
+    // counts before a piece: a placement that is both off the board and over
+    // a piece is off it, and so is one in an orientation the table does not have.
+    constexpr Fit fitOf(int b, int o, CellSet covered) const {
+        if (b < 0 || b >= size || o < 1 || o > Orients::total) return Fit::offBoard;
         const CellSet c = at[static_cast<std::size_t>(b)][static_cast<std::size_t>(o)];
-        return c != 0 && (c & covered) == 0;
+        if (c == 0) return Fit::offBoard;
+        return (c & covered) != 0 ? Fit::overlaps : Fit::fits;
     }
 
     // Every orientation that fits with its anchor on cell b, an empty cell
@@ -190,7 +200,7 @@ using PlacementTable = PlacementTableOf<FlatOrients>;
 using SpaceTable = PlacementTableOf<SpaceOrients>;
 
 // The table of size cells, those in toFill the cells to fill, where
-// cellsAt(b, o) gives the numbers of the five cells (the anchor first) of
+// cellsAt(b, o) gives the numbers of the cells (the anchor first) of
 // orientation o anchored on cell b, -1 for a cell that has none.
 template <class Orients = FlatOrients, class CellsAt>
 constexpr PlacementTableOf<Orients> makePlacementTable(int size, CellSet toFill, CellsAt cellsAt) {
@@ -250,12 +260,10 @@ template <class ToFill> constexpr PlacementTable columnTable(int columns, int ro
         for (int row = 0; row < rows; ++row)
             if (toFill(col, row)) fill |= CellSet{1} << (col * rows + row);
     return makePlacementTable(columns * rows, fill, [&](int b, int o) {
-        std::array<int, 5> at{b, 0, 0, 0, 0};
-        for (std::size_t j = 1; j < 5; ++j) {
-            const Step d = stepOf(orientOffsets[o][j - 1]);
-            const int col = b / rows + d.dcol, row = b % rows + d.drow;
-            at[j] = col < columns && row >= 0 && row < rows ? col * rows + row : -1;
-        }
+        std::array<int, pieceCells> at{};
+        std::size_t j = 0;
+        for (const CellAt c : cellsOf(o, CellAt{b / rows, b % rows}))
+            at[j++] = c.col < columns && c.row >= 0 && c.row < rows ? c.col * rows + c.row : -1;
         return at;
     });
 }

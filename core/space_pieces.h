@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The twelve pieces as flat cubes in space, and the turns and reflections of
-// space that map a solid onto itself.
+// The pieces of the default set in space: every orientation the turns and
+// reflections of space give them, numbered on from the window's catalogue.
 //
-// A piece made of five cubes lies flat in a layer (the catalogue's 63
-// orientations) or stands up across the layers. Turning a flat piece over in
-// space gives its mirror image, so its orientations in space are the flat
-// ones and those same shapes stood up in the two other planes: three times its
-// orientations in the plane, but for I, which lies along one of three lines.
+// A piece made of cubes lies flat in a layer (the catalogue's orientations)
+// or stands up across the layers. Turning a flat piece over in space gives
+// its mirror image, so its orientations in space are the flat ones and those
+// same shapes stood up in the two other planes: three times its orientations
+// in the plane, but for I, which lies along one of three lines.
 //
-// The orientations in space are numbered on from the catalogue, which they
-// extend:
+// The orientations in space are numbered:
 //   1 .. 63    the catalogue's: lying flat in a layer, the window's order;
 //   64 .. 186  standing up, piece by piece (X W T Z N F U Y V L I P); for
 //              each piece first its flat orientations in catalogue order
@@ -20,12 +19,9 @@
 //              (a piece upright along a column); a shape met before is left
 //              out (only I's: its upright line comes once).
 // Within a piece they are numbered 1, 2, ... in that order: the flat ones
-// first with their catalogue numbers, then the upright ones.
-//
-// A cube is (column, row, layer). Scan order runs down each column, then on to
-// the next column, then on to the next layer; the anchor of an orientation is
-// its first cube in scan order (on one layer: the topmost cube of its leftmost
-// column, the catalogue's anchor).
+// first with their catalogue numbers, then the upright ones. The numbering is
+// checked, when this is compiled, to hold every orientation the geometry
+// generates for each piece exactly once.
 #pragma once
 
 #include <array>
@@ -35,25 +31,23 @@
 
 namespace kavelo {
 
-constexpr std::int16_t spaceOrientTotal = 186;
-constexpr int maxPieceOrients = 24; // the most orientations a piece has in space
+// The number of orientations in space of all pieces, and the most of one.
+constexpr std::int16_t spaceOrientTotal = [] {
+    std::size_t n = 0;
+    for (const PieceDrawing& d : defaultPieces)
+        n += orientationsOf(shapeOfDrawing(d.rows), true).size();
+    return static_cast<std::int16_t>(n);
+}();
+constexpr int maxPieceOrients = [] {
+    std::size_t most = 0;
+    for (const PieceDrawing& d : defaultPieces)
+        most = std::max(most, orientationsOf(shapeOfDrawing(d.rows), true).size());
+    return static_cast<int>(most);
+}();
 
-struct SpaceStep {
-    int dcol = 0, drow = 0, dlayer = 0;
-    friend constexpr bool operator==(const SpaceStep&, const SpaceStep&) = default;
-};
-
-// Whether a comes before b in scan order.
-constexpr bool scansBefore(const SpaceStep& a, const SpaceStep& b) {
-    if (a.dlayer != b.dlayer) return a.dlayer < b.dlayer;
-    if (a.dcol != b.dcol) return a.dcol < b.dcol;
-    return a.drow < b.drow;
-}
-
-// The five cubes of an orientation as steps from its anchor, the anchor
-// ({0, 0, 0}) first. A flat one lists its cubes as the catalogue does; an
-// upright one in scan order.
-using SpaceShape = std::array<SpaceStep, 5>;
+// The cubes of an orientation as steps from its anchor, the anchor first. A
+// flat one lists its cubes as the catalogue does; an upright one in scan order.
+using SpaceShape = std::array<SpaceStep, pieceCells>;
 
 struct SpaceCatalogue {
     std::array<SpaceShape, spaceOrientTotal + 1> shape{};      // [orientation], 0 unused
@@ -65,67 +59,35 @@ struct SpaceCatalogue {
 
 namespace detail {
 
-// The shape moved so that its first cube in scan order is the anchor, the
-// others in scan order after it.
-constexpr SpaceShape normalised(SpaceShape s) {
-    for (std::size_t i = 1; i < s.size(); ++i) // insertion sort: constexpr and five cubes
-        for (std::size_t j = i; j > 0 && scansBefore(s[j], s[j - 1]); --j) {
-            const SpaceStep t = s[j];
-            s[j] = s[j - 1];
-            s[j - 1] = t;
-        }
-    const SpaceStep a = s[0];
-    for (SpaceStep& c : s)
-        c = {c.dcol - a.dcol, c.drow - a.drow, c.dlayer - a.dlayer};
-    return s;
-}
-
-constexpr bool sameCubes(const SpaceShape& a, const SpaceShape& b) {
-    return normalised(a) == normalised(b);
-}
-
 constexpr SpaceCatalogue buildSpaceCatalogue() {
     SpaceCatalogue t{};
+    std::array<SpaceShape, spaceOrientTotal + 1> sorted{}; // each one normalised
     int n = 0;
     const auto add = [&](int piece, const SpaceShape& s) {
+        const SpaceShape key = normalised(s);
         for (int q = 1; q <= n; ++q)
             if (t.pieceOf[static_cast<std::size_t>(q)] == piece &&
-                sameCubes(t.shape[static_cast<std::size_t>(q)], s))
+                sorted[static_cast<std::size_t>(q)] == key)
                 return;
         ++n;
         const auto p = static_cast<std::size_t>(piece);
         const auto k = static_cast<std::int16_t>(++t.count[p]);
         t.shape[static_cast<std::size_t>(n)] = s;
+        sorted[static_cast<std::size_t>(n)] = key;
         t.pieceOf[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(piece);
         t.numberOf[static_cast<std::size_t>(n)] = k;
         t.orientOf[p][static_cast<std::size_t>(k)] = static_cast<std::int16_t>(n);
     };
-    const auto flat = [](int o) {
-        SpaceShape s{};
-        for (std::size_t j = 0; j < 4; ++j) {
-            const Step d = stepOf(orientOffsets[o][j]);
-            s[j + 1] = {d.dcol, d.drow, 0};
-        }
-        return s;
-    };
+    // The flat ones keep the catalogue's order of cells, the others scan order.
     for (int o = 1; o <= orientTotal; ++o)
-        add(pieceOfOrient[o], flat(o));
-    for (int piece = 1; piece <= pieceCount; ++piece) {
-        // Rows into layers (a quarter turn about the columns' line), then
-        // columns into layers (a quarter turn about the rows' line).
-        for (int o = orientBase[piece] + 1; o <= orientBase[piece + 1]; ++o) {
-            SpaceShape s = flat(o);
-            for (SpaceStep& c : s)
-                c = {c.dcol, 0, c.drow};
-            add(piece, normalised(s));
-        }
-        for (int o = orientBase[piece] + 1; o <= orientBase[piece + 1]; ++o) {
-            SpaceShape s = flat(o);
-            for (SpaceStep& c : s)
-                c = {0, c.drow, c.dcol};
-            add(piece, normalised(s));
-        }
-    }
+        add(pieceOfOrient[o], flatShape(o));
+    // Rows into layers (a quarter turn about the columns' line), then
+    // columns into layers (a quarter turn about the rows' line).
+    constexpr SpaceIsometry rowsUp{{0, 2, 1}, {}}, columnsUp{{2, 1, 0}, {}};
+    for (int piece = 1; piece <= pieceCount; ++piece)
+        for (const SpaceIsometry& turn : {rowsUp, columnsUp})
+            for (int o = orientBase[piece] + 1; o <= orientBase[piece + 1]; ++o)
+                add(piece, imageOf(turn, flatShape(o)));
     return t;
 }
 
@@ -133,21 +95,67 @@ constexpr SpaceCatalogue buildSpaceCatalogue() {
 
 inline constexpr SpaceCatalogue spaceCatalogue = detail::buildSpaceCatalogue();
 
+namespace detail {
+
+// Every piece has every orientation the geometry generates in space once.
+constexpr bool spaceCatalogueIsTheGeneratorsOrientations() {
+    for (int p = 1; p <= pieceCount; ++p) {
+        const auto all = orientationsOf(shapeOfDrawing(defaultPieces[p - 1].rows), true);
+        const auto ps = static_cast<std::size_t>(p);
+        if (static_cast<std::size_t>(spaceCatalogue.count[ps]) != all.size()) return false;
+        for (int k = 1; k <= spaceCatalogue.count[ps]; ++k) {
+            const auto o =
+                static_cast<std::size_t>(spaceCatalogue.orientOf[ps][static_cast<std::size_t>(k)]);
+            const SpaceShape key = normalised(spaceCatalogue.shape[o]);
+            if (std::find(all.begin(), all.end(), Shape(key.begin(), key.end())) == all.end())
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(spaceCatalogueIsTheGeneratorsOrientations());
+
+} // namespace detail
+
 // The orientation in space of piece p with number k within it (1..count[p]).
 constexpr std::int16_t spaceOrient(int p, int k) {
     return spaceCatalogue.orientOf[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)];
 }
 
-// The five cubes orientation orient (1..186) covers with its anchor on
-// (col, row, layer), the anchor first; for 1..63 the catalogue's cells in
-// the anchor's layer.
-constexpr std::array<CellAt, 5> cellsOf(int orient, int col, int row, int layer) {
-    std::array<CellAt, 5> cells{};
-    for (std::size_t j = 0; j < 5; ++j) {
-        const SpaceStep step = spaceCatalogue.shape[static_cast<std::size_t>(orient)][j];
-        cells[j] = CellAt{col + step.dcol, row + step.drow, layer + step.dlayer};
+// The cells orientation orient (1..186) covers with its anchor on `anchor`,
+// the anchor first; for 1..63 the catalogue's cells in the anchor's layer, in
+// its order.
+constexpr std::array<CellAt, pieceCells> cellsOf(int orient, const CellAt& anchor) {
+    return cellsOf(spaceCatalogue.shape[static_cast<std::size_t>(orient)], anchor);
+}
+
+// Each orientation's cells in scan order, as steps from the first: what the
+// matcher compares.
+inline constexpr auto sortedShapes = [] {
+    std::array<SpaceShape, spaceOrientTotal + 1> t{};
+    for (std::size_t o = 1; o < t.size(); ++o)
+        t[o] = normalised(spaceCatalogue.shape[o]);
+    return t;
+}();
+
+// The orientation in space (1..186) whose cells are `cells`, in any order,
+// of piece p, or of any piece when p is 0; 0 when there is none: which piece
+// and orientation a set of cells is. On one layer it is one of the catalogue's.
+template <class Cells> constexpr int orientOfCells(const Cells& cells, int p = 0) {
+    if (cells.size() != static_cast<std::size_t>(pieceCells)) return 0;
+    SpaceShape wanted{};
+    std::size_t j = 0;
+    for (const auto& cell : cells) {
+        const Coords c = coordsOf(cell);
+        wanted[j++] = {c[0], c[1], c[2]};
     }
-    return cells;
+    normalise(wanted);
+    for (std::size_t o = 1; o < sortedShapes.size(); ++o) {
+        if (p != 0 && spaceCatalogue.pieceOf[o] != p) continue;
+        if (std::equal(sortedShapes[o].begin(), sortedShapes[o].end(), wanted.begin()))
+            return static_cast<int>(o);
+    }
+    return 0;
 }
 
 // Whether an orientation in space lies flat in a layer.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tiling.h"
 
-#include "search.h"
 #include "tiling_harvest.h"
 #include "tiling_turned.h"
 
@@ -92,17 +91,6 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
             return {r.count, TilingEnd::interrupted};
     }
     return r;
-}
-
-Tiling tilingOfSearch() {
-    Tiling t{};
-    for (int slot = 1; slot <= pieceCount; ++slot) {
-        const std::int16_t cell = cellStack[slot], orient = orientStack[slot];
-        t[static_cast<std::size_t>(slot - 1)] =
-            Placed{pieceOfOrient[orient], orient, static_cast<std::int16_t>(colOf(cell) - 1),
-                   static_cast<std::int16_t>(rowOf(cell))};
-    }
-    return t;
 }
 
 } // namespace kavelo

@@ -90,6 +90,68 @@ std::vector<Job> jobsOf(const Problem& p, const std::vector<Orbit>& orbits, int 
     return jobs;
 }
 
+// What one thread gathers of the tilings it finds, X on the chosen position
+// of orbit: each tiling and its images under one symmetry to each position of
+// the orbit, or with distinct the first of each class.
+struct Gatherer {
+    const Layout& l;
+    const TilingQuery& q;
+    Shared& shared;
+    bool collect;
+    int n; // the pieces placed in a tiling
+    Harvest& mine;
+    const Orbit* orbit = nullptr;
+
+    bool operator()(const Slots& found, CellSet, std::uint32_t, int) {
+        Slots s = found;
+        if (orbit->x >= 0) {
+            s[static_cast<std::size_t>(n - 1)] = static_cast<std::uint16_t>(orbit->x);
+            toSlotOrder(l, s, n);
+        }
+        const Key own = keyOf(l, s, n);
+        if (q.distinct) {
+            for (std::size_t h : orbit->keeps)
+                if (keyOf(l, imageSlots(l, h, s, n), n) < own) return true;
+            ++mine.count;
+            shared.found.fetch_add(1, std::memory_order_relaxed);
+            if (!collect) return true;
+            Record first{own, s};
+            for (std::size_t g = 1; g < l.symmetryCount(); ++g) {
+                const Slots image = imageSlots(l, g, s, n);
+                const Key k = keyOf(l, image, n);
+                if (k < first.key) first = {k, image};
+            }
+            mine.records.push_back(first);
+            return true;
+        }
+        mine.count += orbit->onto.size();
+        shared.found.fetch_add(orbit->onto.size(), std::memory_order_relaxed);
+        if (!collect) return true;
+        mine.records.push_back({own, s});
+        for (std::size_t i = 1; i < orbit->onto.size(); ++i) {
+            const Slots image = imageSlots(l, orbit->onto[i], s, n);
+            mine.records.push_back({keyOf(l, image, n), image});
+        }
+        return true;
+    }
+};
+
+// The threads' harvests as one, the records sorted when collected.
+Harvest merged(std::vector<Harvest>& parts, bool collect) {
+    Harvest all;
+    for (Harvest& h : parts) {
+        all.count += h.count;
+        if (all.records.empty())
+            all.records = std::move(h.records);
+        else
+            all.records.insert(all.records.end(), h.records.begin(), h.records.end());
+    }
+    if (collect)
+        std::sort(all.records.begin(), all.records.end(),
+                  [](const Record& a, const Record& b) { return a.key < b.key; });
+    return all;
+}
+
 } // namespace
 
 bool xKept(const Problem& p) {
@@ -123,40 +185,7 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
         }
     };
     work = [&](std::size_t me) {
-        Harvest& mine = parts[me];
-        const Orbit* orbit = nullptr;
-        auto sink = [&](const Slots& found, CellSet, std::uint32_t, int) {
-            Slots s = found;
-            if (orbit->x >= 0) {
-                s[static_cast<std::size_t>(n - 1)] = static_cast<std::uint16_t>(orbit->x);
-                toSlotOrder(l, s, n);
-            }
-            const Key own = keyOf(l, s, n);
-            if (q.distinct) {
-                for (std::size_t h : orbit->keeps)
-                    if (keyOf(l, imageSlots(l, h, s, n), n) < own) return true;
-                ++mine.count;
-                shared.found.fetch_add(1, std::memory_order_relaxed);
-                if (!collect) return true;
-                Record first{own, s};
-                for (std::size_t g = 1; g < l.symmetryCount(); ++g) {
-                    const Slots image = imageSlots(l, g, s, n);
-                    const Key k = keyOf(l, image, n);
-                    if (k < first.key) first = {k, image};
-                }
-                mine.records.push_back(first);
-                return true;
-            }
-            mine.count += orbit->onto.size();
-            shared.found.fetch_add(orbit->onto.size(), std::memory_order_relaxed);
-            if (!collect) return true;
-            mine.records.push_back({own, s});
-            for (std::size_t i = 1; i < orbit->onto.size(); ++i) {
-                const Slots image = imageSlots(l, orbit->onto[i], s, n);
-                mine.records.push_back({keyOf(l, image, n), image});
-            }
-            return true;
-        };
+        Gatherer sink{l, q, shared, collect, n, parts[me]};
         std::function<bool()> onPoll;
         std::uint32_t polls = 0;
         if (me == 0)
@@ -173,7 +202,7 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
                 shared.stop.store(true, std::memory_order_relaxed);
                 break;
             }
-            orbit = jobs[j].orbit;
+            sink.orbit = jobs[j].orbit;
             Slots slots = jobs[j].slots;
             if (!walkFrom(l, poller, sink, slots, jobs[j].covered, jobs[j].pieces, jobs[j].depth))
                 break;
@@ -190,18 +219,7 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
     for (std::thread& t : helpers)
         t.join();
 
-    Harvest all;
-    for (Harvest& h : parts) {
-        all.count += h.count;
-        if (all.records.empty())
-            all.records = std::move(h.records);
-        else
-            all.records.insert(all.records.end(), h.records.begin(), h.records.end());
-    }
-    if (collect)
-        std::sort(all.records.begin(), all.records.end(),
-                  [](const Record& a, const Record& b) { return a.key < b.key; });
-    return all;
+    return merged(parts, collect);
 }
 
 } // namespace kavelo

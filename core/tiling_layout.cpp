@@ -6,17 +6,27 @@
 #include <vector>
 
 #include "solid.h"
-#include "symmetry.h"
 
 namespace kavelo {
 
-constexpr int tilingCells = pieceCount * 5;
+constexpr int tilingCells = pieceCount * pieceCells;
 
 int Layout::find(const Placed& p) const {
     const int a = bitOf(p.col, p.row, p.layer);
     const int total = shape.isSolid() ? spaceOrientTotal : orientTotal;
     if (a < 0 || p.orient < 1 || p.orient > total) return -1;
     return idAt[idIndex(a, p.orient)];
+}
+
+int Layout::placementOn(int piece, const std::array<CellAt, pieceCells>& cells) const {
+    const int o = orientOfCells(cells, piece);
+    if (o == 0) return -1;
+    const CellAt a = *std::min_element(cells.begin(), cells.end(), [](CellAt x, CellAt y) {
+        return scansBefore(coordsOf(x), coordsOf(y));
+    });
+    return find({static_cast<std::int16_t>(piece), static_cast<std::int16_t>(o),
+                 static_cast<std::int16_t>(a.col), static_cast<std::int16_t>(a.row),
+                 static_cast<std::int16_t>(a.layer)});
 }
 
 namespace {
@@ -61,9 +71,9 @@ template <class Orients> Layout layoutIn(const BoardShape& shape) {
     }
     const auto table = makePlacementTable<Orients>(cells, toFill, [&](int b, int o) {
         const Cube& a = cubeOf[static_cast<std::size_t>(b)];
-        std::array<int, 5> at{};
+        std::array<int, pieceCells> at{};
         std::size_t j = 0;
-        for (const CellAt c : cellsOf(o, a[0], a[1], a[2]))
+        for (const CellAt c : cellsOf(o, CellAt{a[0], a[1], a[2]}))
             at[j++] = l.bitOf(c.col, c.row, c.layer);
         return at;
     });
@@ -87,40 +97,16 @@ template <class Orients> Layout layoutIn(const BoardShape& shape) {
     return l;
 }
 
-// On a board of one layer: each placement's image, from what s makes of its
-// orientation.
-std::vector<int> imagesInPlane(const Layout& l, Symmetry s) {
-    const Box box = boxOf(l.shape);
-    std::array<std::pair<int, int>, orientTotal + 1> images{};
-    for (int o = 1; o <= orientTotal; ++o)
-        images[static_cast<std::size_t>(o)] = orientImage(s, o);
-    std::vector<int> out(l.placements.size(), -1);
-    for (std::size_t id = 0; id < l.placements.size(); ++id) {
-        const Placement& pl = l.placements[id];
-        const auto [orient, j] = images[static_cast<std::size_t>(pl.orient)];
-        CellAt c = cellsOf(pl)[static_cast<std::size_t>(j)];
-        mapCell(s, box, c.col, c.row);
-        const int a = l.bitOf(c.col, c.row);
-        if (a >= 0) out[id] = l.idAt[l.idIndex(a, orient)];
-    }
-    return out;
-}
-
-// In a solid: each placement's image, the same piece on the image cubes.
-std::vector<int> imagesInSpace(const Layout& l, const SpaceIsometry& s) {
+// Each placement's image under s: the same piece on the image cells.
+std::vector<int> imagesUnder(const Layout& l, const SpaceIsometry& s) {
     const CubeBox box = cubeBoxOf(l.shape);
     std::vector<int> out(l.placements.size(), -1);
     for (std::size_t id = 0; id < l.placements.size(); ++id) {
         const Placement& pl = l.placements[id];
-        CellSet image = 0;
-        bool onBoard = true;
-        for (const CellAt c : cellsOf(pl)) {
-            const auto [col, row, layer] = mapCube(s, box, {c.col, c.row, c.layer});
-            const int b = l.bitOf(col, row, layer);
-            onBoard = onBoard && b >= 0;
-            if (b >= 0) image |= CellSet{1} << b;
-        }
-        if (onBoard) out[id] = placementOn(l, pl.piece, image);
+        std::array<CellAt, pieceCells> image = cellsOf(pl);
+        for (CellAt& c : image)
+            c = mapCell(s, box, c);
+        out[id] = l.placementOn(pl.piece, image);
     }
     return out;
 }
@@ -164,27 +150,14 @@ bool areasOfFives(const Layout& l, CellSet covered) {
 
 } // namespace
 
-int placementOn(const Layout& l, int piece, CellSet cells) {
-    const int a = std::countr_zero(cells);
-    if (a >= maxTableCells) return -1;
-    for (int id = l.firstAt[static_cast<std::size_t>(a)];
-         id < l.firstAt[static_cast<std::size_t>(a + 1)]; ++id)
-        if (l.at(id).cells == cells && l.at(id).piece == piece) return id;
-    return -1;
-}
-
 Layout layoutOf(const BoardShape& shape) {
     return shape.isSolid() ? layoutIn<SpaceOrients>(shape) : layoutIn<FlatOrients>(shape);
 }
 
 std::vector<std::vector<int>> boardImages(const Layout& l) {
     std::vector<std::vector<int>> out;
-    if (l.shape.isSolid())
-        for (const SpaceIsometry& s : solidSymmetries(l.shape))
-            out.push_back(imagesInSpace(l, s));
-    else
-        for (const Symmetry s : boardSymmetries(l.shape))
-            out.push_back(imagesInPlane(l, s));
+    for (const SpaceIsometry& s : boardSymmetries(l.shape))
+        out.push_back(imagesUnder(l, s));
     return out;
 }
 
@@ -203,7 +176,11 @@ Problem problemOf(const TilingQuery& q) {
     for (const Placed& f : fixed) {
         const int id = p.layout.find(f);
         if (id < 0 || f.piece != p.layout.at(id).piece || (p.fixedPieces >> f.piece & 1) != 0 ||
-            (p.layout.at(id).cells & p.fixedCells) != 0)
+            std::visit(
+                [&](const auto& t) {
+                    return t.fitOf(p.layout.at(id).anchor, f.orient, p.fixedCells);
+                },
+                p.layout.table) != Fit::fits)
             return p;
         p.fixedIds.push_back(id);
         p.fixedCells |= p.layout.at(id).cells;

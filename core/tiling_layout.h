@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "placement_table.h"
-#include "tiling.h"
+#include "tiling_types.h"
 
 namespace kavelo {
 
@@ -59,6 +59,8 @@ struct Layout {
     }
     // The placement of a placed piece, or -1 when it does not lie on the board.
     int find(const Placed& p) const;
+    // The placement of piece on these cells of the board (in any order), or -1.
+    int placementOn(int piece, const std::array<CellAt, pieceCells>& cells) const;
     const Placement& at(int id) const { return placements[static_cast<std::size_t>(id)]; }
     std::size_t symmetryCount() const { return imageOf.size(); }
     // The numbered cells not to fill, and every bit past the last number.
@@ -69,9 +71,6 @@ struct Layout {
 
 // The layout of a board of at most 64 cells; without symmetries yet.
 Layout layoutOf(const BoardShape& shape);
-
-// The placement of a piece on the given cells, or -1.
-int placementOn(const Layout& l, int piece, CellSet cells);
 
 // The image placement of every placement under each turn or reflection that
 // maps the board onto itself, identity first; -1 where there is none.

@@ -8,14 +8,12 @@
 namespace kavelo {
 namespace {
 
-// The cubes of a placement of `from`, as s takes them, in `to`.
-CellSet cellsIn(const Layout& to, const Placement& pl, const SpaceIsometry& s, const CubeBox& box) {
-    CellSet m = 0;
-    for (const CellAt c : cellsOf(pl)) {
-        const auto [col, row, layer] = mapCube(s, box, {c.col, c.row, c.layer});
-        m |= CellSet{1} << to.bitOf(col, row, layer);
-    }
-    return m;
+// The placement in `to` of the cubes of a placement as s takes them.
+int imageIn(const Layout& to, const Placement& pl, const SpaceIsometry& s, const CubeBox& box) {
+    std::array<CellAt, pieceCells> cells = cellsOf(pl);
+    for (CellAt& c : cells)
+        c = mapCell(s, box, c);
+    return to.placementOn(pl.piece, cells);
 }
 
 } // namespace
@@ -38,8 +36,7 @@ Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, 
     const Layout first = layoutOf(tq.board);
     tq.fixed.clear();
     for (const int id : p.fixedIds)
-        tq.fixed.push_back(
-            first.at(placementOn(first, l.at(id).piece, cellsIn(first, l.at(id), turn, box))));
+        tq.fixed.push_back(first.at(imageIn(first, l.at(id), turn, box)));
     // Every tiling, to pick the first of each class in the solid's own order.
     if (collect) tq.distinct = false;
     const Problem tp = problemOf(tq);
@@ -49,8 +46,7 @@ Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, 
     const Layout& tl = tp.layout;
     std::vector<std::uint16_t> onSolid(tl.placements.size());
     for (std::size_t id = 0; id < tl.placements.size(); ++id)
-        onSolid[id] = static_cast<std::uint16_t>(placementOn(
-            l, tl.placements[id].piece, cellsIn(l, tl.placements[id], back, turnedBox)));
+        onSolid[id] = static_cast<std::uint16_t>(imageIn(l, tl.placements[id], back, turnedBox));
     Harvest out;
     const int n = p.free;
     for (Record& r : h.records) {

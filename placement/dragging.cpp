@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "placement/dragging.h"
 
-#include "core/solve.h"
+#include "model/solve.h"
 #include "placement/fixing.h"
 #include "scene/layout.h"
 
@@ -57,11 +57,11 @@ void Image1MouseDown(Qt::MouseButton button, std::int32_t x, std::int32_t y) {
     cancelDrags();
     selPiece = 0;
     for (std::int16_t i = 1; i <= pieceCount; ++i) {
-        if (!pieces[i].rgn->contains(x, y)) continue;
+        if (!pieceRgn[i].contains(x, y)) continue;
         selPiece = i;
         lastX = downX = x;
         lastY = downY = y;
-        dragRgn.copyFrom(*pieces[i].rgn);
+        dragRgn.copyFrom(pieceRgn[i]);
         toggleDragOutline();
         pieceDragging = true;
         break;
@@ -103,7 +103,7 @@ void Image1MouseUp(Qt::MouseButton button, std::int32_t x, std::int32_t y) {
 // may have snapped it away.
 void Image1DblClick() {
     if (busy || selPiece <= 0) return;
-    if (!pieces[selPiece].rgn->contains(downX, downY)) return;
+    if (!pieceRgn[selPiece].contains(downX, downY)) return;
     turnPiece(selPiece);
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "placement/fixing.h"
 
-#include "core/fixing.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/window_table.h"
 #include "scene/layout.h"
 #include "scene/painting.h"
 
@@ -59,7 +59,7 @@ void movePieceBy(std::int16_t p, std::int16_t dx, std::int16_t dy) {
 void tryPlace(std::int16_t p) {
     TPieceRec& rec = pieces[p];
     const std::int16_t cell = cellAtCorner(rec.x, rec.y);
-    if (cell != 0 && !workRgn.setIntersection(frameRgn, *rec.rgn)) {
+    if (cell != 0 && !workRgn.setIntersection(frameRgn, pieceRgn[p])) {
         rec.cell = cell;
         setPlaced(p, canPlace(p));
     } else {
@@ -73,7 +73,7 @@ bool canPlace(std::int16_t p) {
     const bool fits = fixingFit(board, p, pieces[p].orient, targetCell) == Fit::fits;
     bool clear = true;
     for (int i = 1; i <= pieceCount; ++i)
-        if (i != p && workRgn.setIntersection(*pieces[i].rgn, *pieces[p].rgn)) clear = false;
+        if (i != p && workRgn.setIntersection(pieceRgn[i], pieceRgn[p])) clear = false;
     return fits && clear;
 }
 
@@ -82,11 +82,11 @@ void setPlaced(std::int16_t p, bool on) {
     TPieceRec& rec = pieces[p];
     rec.placed = on;
     if (on) {
-        rec.fill = &fixedBrush;
+        pieceFill[p] = &fixedBrush;
         if (soundOn) callHook(hooks.playSound, "click.wav");
         putPiece();
     } else {
-        rec.fill = &pieceBrush;
+        pieceFill[p] = &pieceBrush;
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "placement/keyboard.h"
 
-#include "core/solve.h"
+#include "model/solve.h"
 #include "placement/dragging.h"
 #include "placement/fixing.h"
 #include "placement/keymap.h"
@@ -23,7 +23,7 @@ std::int16_t stepFrom(std::int32_t edge, std::int32_t v, int dir) {
 // The piece a press at (x, y) grabs: the lowest-numbered one there.
 std::int16_t grabbedAt(std::int32_t x, std::int32_t y) {
     for (std::int16_t i = 1; i <= pieceCount; ++i)
-        if (pieces[i].rgn->contains(x, y)) return i;
+        if (pieceRgn[i].contains(x, y)) return i;
     return 0;
 }
 

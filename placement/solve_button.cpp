@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "core/settings.h"
+#include "model/settings.h"
 #include "placement/dragging.h"
 #include "scene/layout.h"
 

@@ -10,6 +10,7 @@ std::int16_t boardLeft, boardTop, frameWidth;
 Region boardRgn, outerRgn, frameRgn, workRgn, dragRgn;
 Region pieceRgn[pieceCount + 1];
 Brush pieceBrush, edgeBrush, fixedBrush, dragBrush, bgBrush, frameBrush;
+Brush* pieceFill[pieceCount + 1];
 
 void prepareSurface(ImageControl* image) {
     image1 = image;
@@ -42,15 +43,13 @@ void buildBoardAndPieces(int titlePanelHeight) {
     // The tray: a step of 27 pixels to the right, odd pieces 30 pixels lower.
     for (std::int16_t i = 1; i <= pieceCount; ++i) {
         TPieceRec& p = pieces[i];
-        p.rgn = &pieceRgn[i];
         p.placed = false;
         p.numOrient = orientCount[i];
         p.cell = 0;
         setPieceShape(i, PieceOrient{1}, 27 * i, boardTop + 7 * cellSize + 3 * i + 30 * (i % 2));
         p.homeX = p.x;
         p.homeY = p.y;
-        p.fill = &pieceBrush;
-        p.edge = &edgeBrush;
+        pieceFill[i] = &pieceBrush;
     }
 }
 
@@ -70,15 +69,15 @@ void setPieceShape(int p, PieceOrient orient, std::int32_t x, std::int32_t y) {
     rec.orient = orient;
     rec.x = x;
     rec.y = y;
-    rec.rgn->copyFrom(orientRgn[globalOrient(static_cast<std::int16_t>(p))]);
-    rec.rgn->offset(x, y);
+    pieceRgn[p].copyFrom(orientRgn[globalOrient(static_cast<std::int16_t>(p))]);
+    pieceRgn[p].offset(x, y);
 }
 
 void shiftPiece(int p, std::int32_t dx, std::int32_t dy) {
     TPieceRec& rec = pieces[p];
     rec.x += dx;
     rec.y += dy;
-    rec.rgn->offset(dx, dy);
+    pieceRgn[p].offset(dx, dy);
 }
 
 } // namespace kavelo

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/catalog.h"
+#include "model/board.h"
 #include "platform/brush.h"
 #include "platform/image_control.h"
 #include "platform/region.h"
@@ -21,7 +21,11 @@ extern std::int16_t boardTop;   // title panel height + 50
 extern std::int16_t frameWidth; // 4
 
 extern Region boardRgn, outerRgn, frameRgn, workRgn, dragRgn;
-extern Region pieceRgn[pieceCount + 1]; // [1..12], what pieces[p].rgn points at
+// Each piece's shape at its place (its orientation's outline moved to its
+// origin), and the brush it is filled with: pieceBrush while free, fixedBrush
+// while fixed. Its edge is always edgeBrush. By piece number, [1..12].
+extern Region pieceRgn[pieceCount + 1];
+extern Brush* pieceFill[pieceCount + 1];
 
 extern Brush pieceBrush, edgeBrush, fixedBrush, dragBrush, bgBrush, frameBrush;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scene/outline.h"
 
+#include "core/space_pieces.h"
 #include "scene/layout.h"
 
 namespace kavelo {
@@ -14,9 +15,8 @@ namespace {
 constexpr int anchor = 10; // column 1, row 2: room above and to the left of every shape
 
 void markShape(int o, int value) {
-    traceGrid[anchor] = value;
-    for (int d : orientOffsets[o])
-        traceGrid[anchor + d] = value;
+    for (const CellAt c : cellsOf(o, CellAt{colOf(anchor), rowOf(anchor)}))
+        traceGrid[cellOf(c.col, c.row)] = value;
 }
 } // namespace
 

@@ -5,7 +5,7 @@
 
 #include <QPoint>
 
-#include "core/catalog.h"
+#include "model/board.h"
 #include "platform/region.h"
 
 namespace kavelo {

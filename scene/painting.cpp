@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "platform/events.h"
 #include "scene/layout.h"
 #include "scene/outline.h"
@@ -14,18 +14,18 @@ namespace kavelo {
 
 // A piece is its region filled with its own brush, then framed in black.
 void drawPiece(int p) {
-    image1->fill(*pieces[p].rgn, *pieces[p].fill);
-    image1->frame(*pieces[p].rgn, *pieces[p].edge);
+    image1->fill(pieceRgn[p], *pieceFill[p]);
+    image1->frame(pieceRgn[p], edgeBrush);
 }
 
 void erasePiece(int p) {
-    workRgn.copyFrom(*pieces[p].rgn);
+    workRgn.copyFrom(pieceRgn[p]);
     image1->fill(workRgn, bgBrush);
 }
 
 // Puts back the gray frame where piece p lay over it.
 void repairFrame(int p) {
-    if (!workRgn.setIntersection(frameRgn, *pieces[p].rgn)) return;
+    if (!workRgn.setIntersection(frameRgn, pieceRgn[p])) return;
     image1->fillClipped(workRgn, workRgn, frameBrush);
 }
 
@@ -35,7 +35,7 @@ void redrawOverlaps(int p) {
     repairFrame(p);
     for (int i = 1; i <= pieceCount; ++i) {
         if (i == p) continue;
-        if (workRgn.setIntersection(*pieces[i].rgn, *pieces[p].rgn)) drawPiece(i);
+        if (workRgn.setIntersection(pieceRgn[i], pieceRgn[p])) drawPiece(i);
     }
 }
 

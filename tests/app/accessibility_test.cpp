@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
 #include "forms_fixture.h"
+#include "model/board.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "platform/image_control.h"
 
 using namespace kavelo;

@@ -7,10 +7,10 @@
 #include <QWindow>
 
 #include "app/application.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/solve.h"
 #include "placement/dragging.h"
 #include "platform/sound.h"
 #include "scene/painting.h"

@@ -14,12 +14,12 @@
 #include <QWindow>
 
 #include "app/controls.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
 #include "forms_fixture.h"
 #include "ink.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/solve.h"
 #include "platform/image_control.h"
 #include "platform/sound.h"
 

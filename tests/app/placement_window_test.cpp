@@ -9,10 +9,10 @@
 #include <QPushButton>
 
 #include "app/Unit1.h"
-#include "core/catalog.h"
-#include "core/search.h"
-#include "core/settings.h"
 #include "forms_fixture.h"
+#include "model/board.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "placement/placement.h"
 #include "platform/image_control.h"
 #include "scene/layout.h"

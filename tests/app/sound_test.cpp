@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QDir>
 
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
 #include "forms_fixture.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/solve.h"
 #include "platform/sound.h"
 
 using namespace kavelo;

@@ -15,8 +15,8 @@
 #include "cli/boards.h"
 #include "cli/cli.h"
 #include "cli/options.h"
-#include "core/catalog.h"
-#include "core/search.h"
+#include "model/board.h"
+#include "model/search.h"
 #include "tests/yardsticks/classic_counts.h"
 
 namespace kavelo {

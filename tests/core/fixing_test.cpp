@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/fixing.h"
+#include "model/window_table.h"
 
 namespace kavelo {
 namespace {

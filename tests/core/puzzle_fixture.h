@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
+#include "model/board.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/solve.h"
 
 namespace kavelo::testing {
 

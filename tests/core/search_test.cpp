@@ -172,48 +172,6 @@ TEST_F(Puzzle, BrokenSearchResumesWhereItStopped) {
     }
 }
 
-// The steps one by one, as the search is described: every orientation at the
-// first empty cell in turn, with the in-use test before the fit test. The
-// globals they leave behind are what the window and the next call see.
-SolveState describedSteps() {
-    breakReq = false;
-    if (solveState == stComplete) return stComplete;
-    for (;;) {
-        if (breakReq) { // A
-            solveState = stBroken;
-            return stBroken;
-        }
-        if (++curOrient <= orientTotal) {
-            curPiece = pieceOfOrient[curOrient];
-            if (pieceUsed[curPiece] || !fitsAt()) continue;
-            putPiece();
-            pieceUsed[curPiece] = 1;
-            orientStack[depth] = curOrient;
-            callHook(hooks.animPut);
-            callHook(hooks.processMessages);
-            if (++depth <= pieceCount) {
-                targetCell = findEmptyCell();
-                cellStack[depth] = targetCell;
-                curOrient = 0;
-                continue;
-            }
-            ++answerCount;
-            solveState = stFound;
-            if (pauseOn) return stFound;
-            callHook(hooks.showSolution);
-        }
-        if (--depth == fixedCount) { // B
-            solveState = stComplete;
-            return stComplete;
-        }
-        targetCell = cellStack[depth];
-        curOrient = orientStack[depth];
-        takePiece();
-        callHook(hooks.animTake);
-        pieceUsed[pieceOfOrient[curOrient]] = 0;
-    }
-}
-
 // Everything of the search's state that a window or the next call can read.
 struct Globals {
     std::int16_t targetCell, curOrient, curPiece, depth, answerCount;
@@ -232,8 +190,9 @@ Globals globalsNow() {
     return g;
 }
 
-// How a search is broken in the test below. With Animation on searchNext
-// runs the plain steps; with it off the fast engine, which keeps the board
+// How a search is broken in the test below, by the plain steps
+// (plainSearchNext) and by searchNext. With Animation on searchNext runs the
+// plain steps too; with it off the fast engine, which keeps the board
 // up to date at every step when a message pump is set and only at solutions
 // and returns when none is.
 struct BrokenRun {
@@ -298,7 +257,7 @@ std::vector<Globals> globalsAlongABrokenSearch(SolveState (*next)(), const Broke
 TEST_F(Puzzle, BrokenSearchLeavesTheGlobalsOfThePlainSteps) {
     for (const BrokenRun& run : brokenRuns) {
         SCOPED_TRACE(run.name);
-        const std::vector<Globals> plain = globalsAlongABrokenSearch(describedSteps, run);
+        const std::vector<Globals> plain = globalsAlongABrokenSearch(plainSearchNext, run);
         const std::vector<Globals> engine = globalsAlongABrokenSearch(searchNext, run);
         ASSERT_GT(plain.size(), run.pump ? 1000u : 50u);
         ASSERT_EQ(engine.size(), plain.size());

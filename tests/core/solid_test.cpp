@@ -123,10 +123,10 @@ TEST(Solid, IsometriesOfSpaceAndThoseOfASolid) {
     BoardShape twoNotches = notched;
     twoNotches.cells[twoNotches.indexOf(4, 3, 2)] = 0;
     const Row table[] = {{box(3, 4, 5), 8},   {box(2, 5, 6), 8},  {box(2, 3, 10), 8},
-                         {box(2, 2, 15), 16}, {box(4, 4, 4), 48}, {box(1, 6, 10), 8},
+                         {box(2, 2, 15), 16}, {box(4, 4, 4), 48}, {box(1, 6, 10), 4},
                          {notched, 1},        {twoNotches, 2},    {box(5, 3, 4), 8}};
     for (const Row& row : table) {
-        const auto syms = solidSymmetries(row.board);
+        const auto syms = boardSymmetries(row.board);
         EXPECT_EQ(syms.size(), row.symmetries);
         EXPECT_EQ(syms.front(), SpaceIsometry{});
     }
@@ -180,7 +180,7 @@ int classSizeInSpace(const BoardShape& b, const Tiling& t) {
     const CubeBox cb = cubeBoxOf(b);
     const std::vector<std::int16_t> m = cubeMap(b, t);
     std::set<std::vector<std::int16_t>> images;
-    for (const SpaceIsometry& s : solidSymmetries(b)) {
+    for (const SpaceIsometry& s : boardSymmetries(b)) {
         std::vector<std::int16_t> image(m.size(), 0);
         for (int layer = 0; layer < b.layers; ++layer)
             for (int row = 0; row < b.rows; ++row)
@@ -206,7 +206,7 @@ std::vector<BoardShape> randomSolids(unsigned seed, int n) {
         const auto [layers, rows, cols] = sizes[rng() % std::size(sizes)];
         BoardShape b = box(layers, rows, cols);
         const CubeBox cb = cubeBoxOf(b);
-        const auto syms = solidSymmetries(b);
+        const auto syms = boardSymmetries(b);
         const SpaceIsometry kept = rng() % 4 != 0 ? syms[1 + rng() % (syms.size() - 1)] : syms[0];
         for (int tries = 0; b.cellCount() > 60; ++tries) {
             const std::array<int, 3> c{static_cast<int>(rng() % static_cast<unsigned>(cols)),
@@ -236,7 +236,7 @@ TEST(Solid, RandomSolidsMatchThePlainStepsAndTheirClassesAddUp) {
             return true;
         });
         tiled += !all.empty();
-        symmetric += !all.empty() && solidSymmetries(b).size() > 1;
+        symmetric += !all.empty() && boardSymmetries(b).size() > 1;
         if (!all.empty()) {
             // The plain steps, slow in space, to the first tiling.
             q.limit = 1;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/symmetry.h"
+#include "core/solid.h"
 #include "core/tiling.h"
 #include "puzzle_fixture.h"
 #include "tests/yardsticks/classic_counts.h"
@@ -194,7 +194,7 @@ TEST(Tiling, RandomBoardsMatchThePlainStepsAndTheirClassesAddUp) {
         std::uint64_t classes = 0;
         for (const Tiling& t : firsts) {
             classes += static_cast<std::uint64_t>(classSize(q, t));
-            for (Symmetry s : boardSymmetries(b))
+            for (const SpaceIsometry& s : boardSymmetries(b))
                 EXPECT_FALSE(searchOrderBefore(imageOf(q, s, t), t));
         }
         EXPECT_EQ(classes, all.size());
@@ -212,7 +212,7 @@ TEST(Tiling, SymmetriesKeepingAFixedPieceCountClasses) {
     TilingQuery q = boardNamed("5x12");
     q.fixed = {{3, 9, 9, 2}};
     EXPECT_EQ(querySymmetries(q),
-              (std::vector<Symmetry>{Symmetry::identity, Symmetry::mirrorRows}));
+              (std::vector<SpaceIsometry>{{}, {{0, 1, 2}, {false, true, false}}}));
     const std::vector<Tiling> all = plainOf(q);
     ASSERT_FALSE(all.empty());
     for (TilingEngine e : engines)

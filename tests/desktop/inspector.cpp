@@ -30,10 +30,10 @@
 #include "app/aboutbox.h"
 #include "app/options.h"
 #include "channel.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/solve.h"
 #include "placement/placement.h"
 #include "scene/layout.h"
 
@@ -110,10 +110,12 @@ QJsonObject controlOf(const QAbstractButton* b) {
 
 QJsonObject pieceOf(int p) {
     const TPieceRec& r = pieces[p];
-    const char* fill = r.fill == &fixedBrush ? "fixed" : r.fill == &pieceBrush ? "free" : "other";
+    const char* fill = pieceFill[p] == &fixedBrush   ? "fixed"
+                       : pieceFill[p] == &pieceBrush ? "free"
+                                                     : "other";
     return {{"placed", r.placed}, {"fill", fill},     {"orient", int(r.orient)},
             {"cell", r.cell},     {"x", r.x},         {"y", r.y},
-            {"homeX", r.homeX},   {"homeY", r.homeY}, {"rgn", rectsOf(*r.rgn)}};
+            {"homeX", r.homeX},   {"homeY", r.homeY}, {"rgn", rectsOf(pieceRgn[p])}};
 }
 
 QJsonObject menusOf(TForm1* f) {

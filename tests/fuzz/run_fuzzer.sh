@@ -15,7 +15,6 @@ mkdir -p "$out/$target-corpus"
 bin=$out/$target
 case $target in
 pieces_file_fuzz) sources=("$src/cli/pieces_file.cpp" "$src/cli/piece_sets.cpp" "$src/cli/shown.cpp") ;;
-board_parser_fuzz) sources=("$src/cli/boards.cpp" "$src/cli/shown.cpp" "$src/core/board_shape.cpp" "$src/core/catalog.cpp") ;;
 *)
   # The whole command line but its main.
   sources=("$src"/core/*.cpp)

@@ -4,8 +4,8 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
-#include "core/catalog.h"
-#include "core/search.h"
+#include "model/board.h"
+#include "model/search.h"
 #include "support/colors.h"
 
 namespace kavelo::testing {

@@ -13,9 +13,9 @@
 #include <QThread>
 #include <cstdio>
 
-#include "core/search.h"
 #include "desktop/session.h"
 #include "desktop/x11_screen.h"
+#include "model/search.h"
 
 using namespace kavelo::testing;
 

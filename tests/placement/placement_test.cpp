@@ -5,11 +5,11 @@
 
 #include <QPushButton>
 
-#include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
-#include "core/solve.h"
+#include "model/board.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
+#include "model/solve.h"
 #include "placement/placement.h"
 #include "scene/layout.h"
 #include "scene/painting.h"
@@ -284,7 +284,7 @@ class PlacementTest : public QObject {
         if (piece != 1) setPieceShape(1, PieceOrient{1}, obstacle.x(), obstacle.y());
         putAndDecide(piece, orient, origin.x(), origin.y());
         QCOMPARE(pieces[piece].placed, fixed);
-        QCOMPARE(pieces[piece].fill, fixed ? &fixedBrush : &pieceBrush);
+        QCOMPARE(pieceFill[piece], fixed ? &fixedBrush : &pieceBrush);
         CHECK_BOARD_HOLDS_FIXED_PIECES();
         QCOMPARE(solveState, stFresh);
         QCOMPARE(answerText, QString("0"));
@@ -554,7 +554,7 @@ class PlacementTest : public QObject {
         doubleClick(QPoint(410, 120));
         QCOMPARE(int(pieces[piece].orient), to);
         QCOMPARE(QPoint(pieces[piece].x, pieces[piece].y), QPoint(400, 110));
-        QVERIFY(sameRegion(*pieces[piece].rgn, squaresOf(orientBase[piece] + to, 400, 110)));
+        QVERIFY(sameRegion(pieceRgn[piece], squaresOf(orientBase[piece] + to, 400, 110)));
         QImage want = before;
         fillShape(want, squaresOf(orientBase[piece] + from, 400, 110), bg);
         paintShape(want, orientAt(orientBase[piece] + to, 400, 110), teal);

@@ -2,10 +2,10 @@
 // The scene's geometry: board, frame and tray places, and the cleared surface.
 #include <QtTest>
 
-#include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
+#include "model/board.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "scene/layout.h"
 #include "scene/outline.h"
 #include "suites.h"
@@ -88,16 +88,14 @@ class LayoutTest : public QObject {
         QCOMPARE(r.homeY, homeY);
         QCOMPARE(QPoint(r.x, r.y), QPoint(homeX, homeY));
         QVERIFY(!r.placed);
-        QCOMPARE(r.fill, &pieceBrush);
-        QCOMPARE(r.edge, &edgeBrush);
-        QVERIFY(r.rgn != nullptr);
-        QVERIFY(sameRegion(*r.rgn, squaresOf(orientBase[piece] + 1, homeX, homeY)));
+        QCOMPARE(pieceFill[piece], &pieceBrush);
+        QVERIFY(sameRegion(pieceRgn[piece], squaresOf(orientBase[piece] + 1, homeX, homeY)));
     }
 
     // The upright I in the tray reaches past the bottom of the surface.
     void trayIReachesBelowTheSurface() {
         freshScene();
-        const QRect box = pieces[11].rgn->qt().boundingRect();
+        const QRect box = pieceRgn[11].qt().boundingRect();
         QCOMPARE(box.top(), 321);
         QCOMPARE(box.bottom(), 420);
         QVERIFY(box.bottom() >= canvas().height());

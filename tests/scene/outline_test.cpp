@@ -2,10 +2,10 @@
 // The 63 outline regions: traced once, each covering exactly its five cells.
 #include <QtTest>
 
-#include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
+#include "model/board.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "scene/layout.h"
 #include "scene/outline.h"
 #include "suites.h"

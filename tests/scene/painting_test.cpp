@@ -3,10 +3,10 @@
 // erased piece, clearing the board, and the wait that keeps the window alive.
 #include <QtTest>
 
-#include "core/catalog.h"
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
+#include "model/board.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "scene/layout.h"
 #include "scene/outline.h"
 #include "suites.h"
@@ -53,7 +53,7 @@ namespace {
 void place(int p, int x, int y) {
     pieces[p].x = x;
     pieces[p].y = y;
-    pieces[p].rgn->copyFrom(orientAt(globalOrient(static_cast<std::int16_t>(p)), x, y));
+    pieceRgn[p].copyFrom(orientAt(globalOrient(static_cast<std::int16_t>(p)), x, y));
 }
 
 QImage backgroundWithFrame() {
@@ -123,7 +123,7 @@ class PaintingTest : public QObject {
             QCOMPARE(int(pieces[p].cell), c);
             QCOMPARE(QPoint(pieces[p].x, pieces[p].y), QPoint(cellX(c), cellY(c)));
             QCOMPARE(int(globalOrient(p)), o);
-            QVERIFY(sameRegion(*pieces[p].rgn, squaresOf(o, cellX(c), cellY(c))));
+            QVERIFY(sameRegion(pieceRgn[p], squaresOf(o, cellX(c), cellY(c))));
         }
     }
 
@@ -160,9 +160,9 @@ class PaintingTest : public QObject {
         for (std::int16_t p = 1; p <= pieceCount; ++p) {
             QCOMPARE(QPoint(pieces[p].x, pieces[p].y), QPoint(pieces[p].homeX, pieces[p].homeY));
             QCOMPARE(int(pieces[p].orient), p == 3 ? 2 : 1);
-            QVERIFY(sameRegion(*pieces[p].rgn,
+            QVERIFY(sameRegion(pieceRgn[p],
                                squaresOf(globalOrient(p), pieces[p].homeX, pieces[p].homeY)));
-            paintShape(want, *pieces[p].rgn, teal);
+            paintShape(want, pieceRgn[p], teal);
         }
         KAVELO_COMPARE_IMAGES(canvas(), want);
         // The upright I is drawn down to the surface's last row.
@@ -253,7 +253,7 @@ class PaintingTest : public QObject {
         place(3, 46, 150); // T, under Z and over N
         place(5, 60, 145); // N, under Z and T
         place(6, 16, 200); // F, touching Z along edges only
-        pieces[3].fill = &fixedBrush;
+        pieceFill[3] = &fixedBrush;
         image1->fill(frameRgn, frameBrush);
         for (int p : {5, 3, 4, 6})
             drawPiece(p);
@@ -261,20 +261,20 @@ class PaintingTest : public QObject {
         canvas().setPixel(25, 230, marker); // on F
 
         Region common;
-        QVERIFY(common.setIntersection(*pieces[4].rgn, frameRgn));
-        QVERIFY(common.setIntersection(*pieces[4].rgn, *pieces[3].rgn));
-        QVERIFY(common.setIntersection(*pieces[4].rgn, *pieces[5].rgn));
-        QVERIFY(!common.setIntersection(*pieces[4].rgn, *pieces[6].rgn));
-        QVERIFY(!pieces[4].rgn->contains(95, 180) && pieces[3].rgn->contains(95, 180));
+        QVERIFY(common.setIntersection(pieceRgn[4], frameRgn));
+        QVERIFY(common.setIntersection(pieceRgn[4], pieceRgn[3]));
+        QVERIFY(common.setIntersection(pieceRgn[4], pieceRgn[5]));
+        QVERIFY(!common.setIntersection(pieceRgn[4], pieceRgn[6]));
+        QVERIFY(!pieceRgn[4].contains(95, 180) && pieceRgn[3].contains(95, 180));
 
         QImage want = canvas().copy();
         erasePiece(4);
         redrawOverlaps(4);
 
-        fillShape(want, pieces[4].rgn->qt(), bg);
-        fillShape(want, pieces[4].rgn->qt() & frameRgn.qt(), gray);
-        paintShape(want, *pieces[3].rgn, blue);
-        paintShape(want, *pieces[5].rgn, teal);
+        fillShape(want, pieceRgn[4].qt(), bg);
+        fillShape(want, pieceRgn[4].qt() & frameRgn.qt(), gray);
+        paintShape(want, pieceRgn[3], blue);
+        paintShape(want, pieceRgn[5], teal);
         KAVELO_COMPARE_IMAGES(canvas(), want);
         QCOMPARE(canvas().pixel(27, 170), gray);   // the ring under Z
         QCOMPARE(canvas().pixel(62, 155), teal);   // N over T where both lay under Z
@@ -301,7 +301,7 @@ class PaintingTest : public QObject {
         image1->fill(frameRgn, frameBrush);
         const std::int16_t fixedAt = cellOf(3, 1);
         pieces[2].placed = true;
-        pieces[2].fill = &fixedBrush;
+        pieceFill[2] = &fixedBrush;
         pieces[2].cell = fixedAt;
         place(2, cellX(fixedAt), cellY(fixedAt));
         place(5, cellX(cellOf(7, 1)), cellY(cellOf(7, 1)));
@@ -314,7 +314,7 @@ class PaintingTest : public QObject {
 
         QImage want = before.copy();
         fillShape(want, boardRgn.qt(), bg);
-        paintShape(want, *pieces[2].rgn, blue);
+        paintShape(want, pieceRgn[2], blue);
         KAVELO_COMPARE_IMAGES(canvas(), want);
         QCOMPARE(canvas().pixel(cellX(fixedAt) + 10, cellY(fixedAt) + 10), blue);
         QCOMPARE(canvas().pixel(cellX(cellOf(7, 1)) + 10, cellY(cellOf(7, 1)) + 10), bg);

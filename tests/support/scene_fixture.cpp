@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scene_fixture.h"
 
-#include "core/hooks.h"
-#include "core/search.h"
-#include "core/settings.h"
+#include "model/hooks.h"
+#include "model/search.h"
+#include "model/settings.h"
 #include "scene/layout.h"
 #include "scene/outline.h"
 

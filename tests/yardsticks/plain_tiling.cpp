@@ -6,6 +6,11 @@
 #include <vector>
 
 namespace kavelo {
+namespace {
+
+constexpr std::int16_t wallCell = -1, emptyCell = 0;
+
+} // namespace
 
 std::uint64_t plainTilings(const TilingQuery& query,
                            const std::function<bool(const Tiling&)>& found) {

@@ -7,19 +7,20 @@
 namespace kavelo {
 namespace {
 
-// The image of one piece under s, found from its five cells alone: on
-// purpose apart from the engine's orientImage, which this checks.
-Placed imagePlaced(const Box& box, Symmetry s, const Placed& pl) {
+// The image of one flat piece under s, found from its five cells alone, one
+// orientation after another: on purpose apart from the engine's matcher,
+// which this checks.
+Placed imagePlaced(const CubeBox& box, const SpaceIsometry& s, const Placed& pl) {
     if (pl.orient < 1 || pl.orient > orientTotal || pl.piece != pieceOfOrient[pl.orient]) return {};
     std::array<CellAt, 5> cells = cellsOf(pl);
     int minCol = 1 << 20, minRow = 1 << 20;
     for (CellAt& c : cells) {
-        mapCell(s, box, c.col, c.row);
+        c = mapCell(s, box, c);
         if (c.col < minCol || (c.col == minCol && c.row < minRow)) minCol = c.col, minRow = c.row;
     }
     for (int o = orientBase[pl.piece] + 1; o <= orientBase[pl.piece + 1]; ++o) {
         bool same = true;
-        for (const CellAt d : cellsOf(o, minCol, minRow))
+        for (const CellAt d : cellsOf(o, CellAt{minCol, minRow}))
             same = same && std::any_of(cells.begin(), cells.end(), [&](const CellAt& c) {
                        return c.col == d.col && c.row == d.row;
                    });
@@ -32,10 +33,10 @@ Placed imagePlaced(const Box& box, Symmetry s, const Placed& pl) {
 
 } // namespace
 
-std::vector<Symmetry> querySymmetries(const TilingQuery& query) {
-    const Box box = boxOf(query.board);
-    std::vector<Symmetry> out;
-    for (Symmetry s : boardSymmetries(query.board)) {
+std::vector<SpaceIsometry> querySymmetries(const TilingQuery& query) {
+    const CubeBox box = cubeBoxOf(query.board);
+    std::vector<SpaceIsometry> out;
+    for (const SpaceIsometry& s : boardSymmetries(query.board)) {
         bool keeps = true;
         for (const Placed& f : query.fixed)
             keeps = keeps && imagePlaced(box, s, f) == f;
@@ -44,8 +45,8 @@ std::vector<Symmetry> querySymmetries(const TilingQuery& query) {
     return out;
 }
 
-Tiling imageOf(const TilingQuery& query, Symmetry s, const Tiling& t) {
-    const Box box = boxOf(query.board);
+Tiling imageOf(const TilingQuery& query, const SpaceIsometry& s, const Tiling& t) {
+    const CubeBox box = cubeBoxOf(query.board);
     std::uint32_t fixedPieces = 0;
     for (const Placed& f : query.fixed)
         fixedPieces |= 1u << f.piece;
@@ -76,7 +77,7 @@ bool searchOrderBefore(const Tiling& a, const Tiling& b) {
 
 int classSize(const TilingQuery& query, const Tiling& t) {
     std::vector<Tiling> images;
-    for (Symmetry s : querySymmetries(query)) {
+    for (const SpaceIsometry& s : querySymmetries(query)) {
         const Tiling image = imageOf(query, s, t);
         if (std::find(images.begin(), images.end(), image) == images.end()) images.push_back(image);
     }

@@ -6,19 +6,19 @@
 
 #include <vector>
 
-#include "core/symmetry.h"
+#include "core/solid.h"
 #include "core/tiling.h"
 
 namespace kavelo {
 
 // The symmetries `distinct` counts by: those of the board that also map
 // every fixed piece onto itself.
-std::vector<Symmetry> querySymmetries(const TilingQuery& query);
+std::vector<SpaceIsometry> querySymmetries(const TilingQuery& query);
 
 // The image of a tiling of query's board under s, one of its symmetries, as
 // the search would lay it: pieces that are fixed in the query first, in piece
 // order, then the others by anchor in scan order.
-Tiling imageOf(const TilingQuery& query, Symmetry s, const Tiling& t);
+Tiling imageOf(const TilingQuery& query, const SpaceIsometry& s, const Tiling& t);
 
 // Whether a comes before b in the search's order (both of the same query).
 bool searchOrderBefore(const Tiling& a, const Tiling& b);

@@ -5,7 +5,6 @@
 #include <bit>
 
 #include "hooks.h"
-#include "search.h"
 #include "settings.h"
 #include "window_table.h"
 
@@ -48,7 +47,8 @@ inline OrientSet fitting(int b, Cells covered) {
     return windowTable.fitting<3>(b, covered);
 }
 
-// Writes value into the five cells of a placement that lies on the board.
+// Writes value into the five cells of a placement that lies on the board:
+// writePlacement without its test of each index, which the engine never needs.
 inline void setCells(int cell, int orient, std::int16_t value) {
     const std::int16_t* off = orientOffsets[orient];
     const int a = off[0], b = off[1], c = off[2], d = off[3];

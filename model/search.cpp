@@ -1,49 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search.h"
 
-#include <charconv>
-
 #include "fast_search.h"
 #include "hooks.h"
 #include "settings.h"
 
 namespace kavelo {
-
-std::int16_t depth;
-std::int16_t cellStack[pieceCount + 2];
-std::int16_t orientStack[pieceCount + 2];
-std::uint8_t pieceUsed[pieceCount + 1];
-std::int16_t fixedCount;
-std::int16_t answerCount;
-SolveState solveState;
-bool breakReq;
-
-void initSolver() {
-    clearBoard();
-    targetCell = 8;
-    curOrient = 0;
-    answerCount = 0;
-    fixedCount = 0;
-    depth = 1;
-    for (int i = 0; i <= pieceCount + 1; ++i)
-        cellStack[i] = orientStack[i] = 0;
-    for (auto& u : pieceUsed)
-        u = 0;
-    solveState = stFresh;
-    breakReq = false;
-}
-
-void showAnswerCount(bool complete) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + 16, answerCount);
-    (void)ec; // a 16-bit count always fits
-    const char suffix[] = " : complete!";
-    if (complete)
-        for (const char* s = suffix; *s;)
-            *end++ = *s++;
-    *end = '\0';
-    callHook(hooks.setAnswerText, static_cast<const char*>(text));
-}
 
 namespace {
 
@@ -144,6 +106,17 @@ void resetPuzzle() {
     fixedCount = static_cast<std::int16_t>(depth - 1);
     callHook(hooks.setSolveEnabled, true);
     callHook(hooks.setResetEnabled, false);
+}
+
+Tiling tilingOfSearch() {
+    Tiling t{};
+    for (int slot = 1; slot <= pieceCount; ++slot) {
+        const std::int16_t cell = cellStack[slot], orient = orientStack[slot];
+        t[static_cast<std::size_t>(slot - 1)] =
+            Placed{pieceOfOrient[orient], orient, static_cast<std::int16_t>(colOf(cell) - 1),
+                   static_cast<std::int16_t>(rowOf(cell))};
+    }
+    return t;
 }
 
 } // namespace kavelo

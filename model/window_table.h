@@ -4,7 +4,8 @@
 // increasing numbers are the scan order.
 #pragma once
 
-#include "placement_table.h"
+#include "board.h"
+#include "core/placement_table.h"
 
 namespace kavelo {
 
@@ -15,5 +16,11 @@ constexpr int windowBit(int cell) {
     return (colOf(static_cast<std::int16_t>(cell)) - 1) * 6 +
            rowOf(static_cast<std::int16_t>(cell));
 }
+
+// Whether piece p put down by hand is fixed on the window's board: in its
+// orientation orient (1..orientCount[p]) with its anchor on cell anchor of
+// cells (the board, or an array laid out like it; any index of the array),
+// by the table's rule. A cell that is not empty is taken.
+Fit fixingFit(const std::int16_t* cells, std::int16_t p, PieceOrient orient, std::int16_t anchor);
 
 } // namespace kavelo
