@@ -26,9 +26,7 @@ bool negativeNumber(std::string_view s) {
 
 std::int16_t pieceOfLetter(char c) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (std::int16_t p = 1; p <= pieceCount; ++p)
-        if (pieceLetter[p] == c) return p;
-    return 0;
+    return kavelo::pieceOfLetter(c);
 }
 
 std::string notAPiece(std::string_view text) {

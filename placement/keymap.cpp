@@ -72,9 +72,7 @@ KeyCommand keyCommand(KeyPlace place, int qtKey, Qt::KeyboardModifiers mods) {
 
 std::int16_t pieceOfKey(int qtKey) {
     if (qtKey < Qt::Key_A || qtKey > Qt::Key_Z) return 0;
-    for (std::int16_t p = 1; p <= pieceCount; ++p)
-        if (pieceLetter[p] == 'A' + (qtKey - Qt::Key_A)) return p;
-    return 0;
+    return pieceOfLetter(static_cast<char>('A' + (qtKey - Qt::Key_A)));
 }
 
 void arrowDirection(int qtKey, int& across, int& down) {
