@@ -3,6 +3,8 @@
 // reader of pieces files.
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "cli/pieces_file.h"
 
@@ -25,21 +27,10 @@ UU Y. V.. L. I PP
              I
 )";
 
-// The eighteen one-sided pentominoes: the twelve, none turned over, and the
-// mirror images of the six that differ from theirs, named by the small
-// letters (each drawn as its capital's mirror image).
+// What the eighteen one-sided pentominoes add to the twelve, none of which
+// is turned over: the mirror images of the six that differ from theirs,
+// named by the small letters (each drawn as its capital's mirror image).
 constexpr std::string_view oneSidedPentominoes = R"(
-.X. WW. T.. ..Z N. .F.
-XXX .WW TTT ZZZ N. FFF
-.X. ..W T.. Z.. NN F..
-                .N
-
-UU Y. VVV LL I P.
-U. YY V.. L. I PP
-UU Y. V.. L. I PP
-   Y.     L. I
-             I
-
 z.. .n .f. .y ll .p
 zzz .n fff yy .l pp
 ..z nn ..f .y .l pp
@@ -109,24 +100,13 @@ W..W XXX. YYYY .ZZ. 111. 22. 333 4..
 5.. .6. .77 .8. ...
 )";
 
-// The 29 pentacubes, each once, none mirrored: the twelve pentominoes lying
-// flat (turning one over is a turn in space), then the eleven that are not
-// flat, each lying on two layers: A B C D E G, the six whose mirror image
-// differs from them, then H J K M Q, the five others, each group the widest
-// first; last the mirror images of the six, named by the small letters and
-// drawn as their capital's mirror.
+// What the 29 pentacubes, each once, none mirrored, add to the twelve
+// pentominoes lying flat (turning one over is a turn in space): the eleven
+// that are not flat, each lying on two layers: A B C D E G, the six whose
+// mirror image differs from them, then H J K M Q, the five others, each group
+// the widest first; last the mirror images of the six, named by the small
+// letters and drawn as their capital's mirror.
 constexpr std::string_view pentacubes = R"(
-.X. WW. T.. ..Z N. .F.
-XXX .WW TTT ZZZ N. FFF
-.X. ..W T.. Z.. NN F..
-                .N
-
-UU Y. VVV LL I P.
-U. YY V.. L. I PP
-UU Y. V.. L. I PP
-   Y.     L. I
-             I
-
 A.. BBB CC. DDD EE. GG. HHH JJJ KKK MM
 AAA .B. .CC ..D .E. ... H.. .J. ... M.
 --------------------------------------
@@ -155,13 +135,19 @@ g: one-sided
 
 } // namespace
 
-std::optional<std::string_view> pieceSetText(std::string_view name) {
-    constexpr std::string_view texts[] = {pentominoes,         oneSidedPentominoes, tetrominoes,
-                                          oneSidedTetrominoes, hexominoes,          pentacubes};
-    static_assert(std::size(texts) == std::size(pieceSetNames));
+std::optional<std::string> pieceSetText(std::string_view name) {
+    // Each set's drawings and lines, in order; the one-sided pentominoes and
+    // the pentacubes begin with the twelve.
+    const std::vector<std::string_view> parts[] = {
+        {pentominoes}, {pentominoes, oneSidedPentominoes}, {tetrominoes}, {oneSidedTetrominoes},
+        {hexominoes},  {pentominoes, pentacubes}};
+    static_assert(std::size(parts) == std::size(pieceSetNames));
     const auto* it = std::find(std::begin(pieceSetNames), std::end(pieceSetNames), name);
     if (it == std::end(pieceSetNames)) return std::nullopt;
-    return texts[it - std::begin(pieceSetNames)];
+    std::string text;
+    for (const std::string_view part : parts[it - std::begin(pieceSetNames)])
+        text += part;
+    return text;
 }
 
 std::optional<std::vector<PieceSpec>> namedPieceSet(std::string_view name) {

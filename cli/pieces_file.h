@@ -72,7 +72,7 @@ inline constexpr std::string_view pieceSetNames[] = {"pentominoes", "one-sided-p
                                                      "hexominoes",  "pentacubes"};
 
 // A named set as the pieces file that draws it, or nothing for any other name.
-std::optional<std::string_view> pieceSetText(std::string_view name);
+std::optional<std::string> pieceSetText(std::string_view name);
 
 // A named set's pieces, or nothing for any other name.
 std::optional<std::vector<PieceSpec>> namedPieceSet(std::string_view name);
