@@ -89,13 +89,13 @@ Board readBoard(std::string const& source) {
     return board;
 }
 
-std::vector<cli::PieceSpec> readPieces(std::string const& source) {
+std::vector<cli::DrawnPiece> readPieces(std::string const& source) {
     if (auto named = cli::namedPieceSet(source)) return *named;
     auto parsed = cli::parsePiecesText(fileText(source));
     if (auto* e = std::get_if<cli::PiecesError>(&parsed))
         fail(source + ": line " + std::to_string(e->line) + ", column " +
              std::to_string(e->column) + ": " + e->problem);
-    return std::get<std::vector<cli::PieceSpec>>(std::move(parsed));
+    return std::get<std::vector<cli::DrawnPiece>>(std::move(parsed));
 }
 
 } // namespace
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         std::any_of(board.cells.begin(), board.cells.end(), [](dlx::Cell c) { return c.z != 0; });
     std::vector<dlx::Piece> pieces;
     std::vector<char> names;
-    for (cli::PieceSpec const& p : readPieces(piecesName)) {
+    for (cli::DrawnPiece const& p : readPieces(piecesName)) {
         dlx::Cells cells;
         for (cli::PieceCell c : p.cells)
             cells.push_back({c.x, c.y, c.z});

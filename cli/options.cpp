@@ -88,63 +88,63 @@ void applyVersion(Options& o, Given const&) {
     o.version = true;
 }
 
-using Takes = OptionSpec::Takes;
-using Values = OptionSpec::Values;
+using Takes = OptionRow::Takes;
+using Values = OptionRow::Values;
 
 constexpr std::array options{
-    OptionSpec{"--count", Takes::nothing, Values::none, "--count", "--count",
-               "count every tiling; prints the final answer,\n"
-               "e.g. \"9356 : complete!\"",
-               false, applyCount},
-    OptionSpec{"--first", Takes::value, Values::number, "--first", "--first N",
-               "print the first N tilings, one grid of letters each", false, applyFirst},
-    OptionSpec{"--board", Takes::value, Values::boardOrFile, "--board=", "--board=B",
-               "the board: 6x10 (the default), 5x12, 4x15 or 3x20 (rows x\n"
-               "columns), 8x8 (with a 2 x 2 hole in its centre), or a\n"
-               "file (- for standard input) that draws any board of 60\n"
-               "cells, one row a line: '.' a cell, '#', 'x' or a space\n"
-               "outside the board; at most 64 lines of 64 characters;\n"
-               "a piece's capital letter on the five cells it covers\n"
-               "fixes that piece there, as --fix does; or a box of\n"
-               "cubes: 2x3x10, 2x5x6 or 3x4x5 (layers x rows x\n"
-               "columns), or a file that draws a solid of 60 cubes,\n"
-               "layer after layer, a line of '-' between two layers",
-               true, applyBoard},
-    OptionSpec{"--distinct", Takes::nothing, Values::none, "--distinct", "--distinct",
-               "count or print only one tiling of each set that the\n"
-               "board's turns and mirror images map onto each other\n"
-               "(the first of the set in the search's order)",
-               false, applyDistinct},
-    OptionSpec{"--fix", Takes::value, Values::piece, "--fix", "--fix L[:O]@C,R",
-               "fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
-               "(default 1) with its anchor at column C, row R of the\n"
-               "board (below); the anchor is the topmost cell of the\n"
-               "piece's leftmost column; may be repeated; in a solid\n"
-               "L[:O]@C,R,Z, Z the layer, the anchor the piece's first\n"
-               "cube in its first layer",
-               false, applyFix},
-    OptionSpec{"--threads", Takes::value, Values::number, "--threads=", "--threads=N",
-               "search with N threads, 1 to the number of processors\n"
-               "(the default); the output is the same for every N",
-               false, applyThreads},
-    OptionSpec{"--format", Takes::value, Values::format, "--format=", "--format=json",
-               "print the board and the tilings as JSON instead of text", false, applyFormat},
-    OptionSpec{"--svg", Takes::value, Values::file, "--svg=", "--svg=FILE",
-               "also draw the tilings that --first prints on A4 pages:\n"
-               "FILE, then FILE-2, FILE-3... (before its extension) when\n"
-               "they do not fit legibly on one",
-               false, applySvg},
-    OptionSpec{"--orientations", Takes::valueAfterEquals, Values::piece,
-               "--orientations --orientations=", "--orientations[=L]",
-               "show which shape each orientation number O stands for:\n"
-               "every orientation of piece L, or of all pieces, as a small\n"
-               "grid with '@' at the anchor; with the --board of a solid,\n"
-               "its orientations in space, layer after layer",
-               true, applyOrientations},
-    OptionSpec{"--help", Takes::nothing, Values::none, "--help", "--help", "show this text", true,
-               applyHelp},
-    OptionSpec{"--version", Takes::nothing, Values::none, "--version", "--version",
-               "show the version", true, applyVersion},
+    OptionRow{"--count", Takes::nothing, Values::none, "--count", "--count",
+              "count every tiling; prints the final answer,\n"
+              "e.g. \"9356 : complete!\"",
+              false, applyCount},
+    OptionRow{"--first", Takes::value, Values::number, "--first", "--first N",
+              "print the first N tilings, one grid of letters each", false, applyFirst},
+    OptionRow{"--board", Takes::value, Values::boardOrFile, "--board=", "--board=B",
+              "the board: 6x10 (the default), 5x12, 4x15 or 3x20 (rows x\n"
+              "columns), 8x8 (with a 2 x 2 hole in its centre), or a\n"
+              "file (- for standard input) that draws any board of 60\n"
+              "cells, one row a line: '.' a cell, '#', 'x' or a space\n"
+              "outside the board; at most 64 lines of 64 characters;\n"
+              "a piece's capital letter on the five cells it covers\n"
+              "fixes that piece there, as --fix does; or a box of\n"
+              "cubes: 2x3x10, 2x5x6 or 3x4x5 (layers x rows x\n"
+              "columns), or a file that draws a solid of 60 cubes,\n"
+              "layer after layer, a line of '-' between two layers",
+              true, applyBoard},
+    OptionRow{"--distinct", Takes::nothing, Values::none, "--distinct", "--distinct",
+              "count or print only one tiling of each set that the\n"
+              "board's turns and mirror images map onto each other\n"
+              "(the first of the set in the search's order)",
+              false, applyDistinct},
+    OptionRow{"--fix", Takes::value, Values::piece, "--fix", "--fix L[:O]@C,R",
+              "fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
+              "(default 1) with its anchor at column C, row R of the\n"
+              "board (below); the anchor is the topmost cell of the\n"
+              "piece's leftmost column; may be repeated; in a solid\n"
+              "L[:O]@C,R,Z, Z the layer, the anchor the piece's first\n"
+              "cube in its first layer",
+              false, applyFix},
+    OptionRow{"--threads", Takes::value, Values::number, "--threads=", "--threads=N",
+              "search with N threads, 1 to the number of processors\n"
+              "(the default); the output is the same for every N",
+              false, applyThreads},
+    OptionRow{"--format", Takes::value, Values::format, "--format=", "--format=json",
+              "print the board and the tilings as JSON instead of text", false, applyFormat},
+    OptionRow{"--svg", Takes::value, Values::file, "--svg=", "--svg=FILE",
+              "also draw the tilings that --first prints on A4 pages:\n"
+              "FILE, then FILE-2, FILE-3... (before its extension) when\n"
+              "they do not fit legibly on one",
+              false, applySvg},
+    OptionRow{"--orientations", Takes::valueAfterEquals, Values::piece,
+              "--orientations --orientations=", "--orientations[=L]",
+              "show which shape each orientation number O stands for:\n"
+              "every orientation of piece L, or of all pieces, as a small\n"
+              "grid with '@' at the anchor; with the --board of a solid,\n"
+              "its orientations in space, layer after layer",
+              true, applyOrientations},
+    OptionRow{"--help", Takes::nothing, Values::none, "--help", "--help", "show this text", true,
+              applyHelp},
+    OptionRow{"--version", Takes::nothing, Values::none, "--version", "--version",
+              "show the version", true, applyVersion},
 };
 
 constexpr std::string_view usageHead =
@@ -171,10 +171,10 @@ constexpr std::string_view usageTail =
 // The width of the column of option names in --help.
 constexpr std::size_t synopsisWidth = 20;
 
-OptionSpec const* optionNamed(std::string_view name) {
+OptionRow const* optionNamed(std::string_view name) {
     if (name == "-h") name = "--help";
-    for (OptionSpec const& spec : options)
-        if (spec.name == name) return &spec;
+    for (OptionRow const& row : options)
+        if (row.name == name) return &row;
     return nullptr;
 }
 
@@ -182,7 +182,7 @@ OptionSpec const* optionNamed(std::string_view name) {
 // its value, read as the option takes it. Moves i past the value when the
 // value is the next word.
 struct Word {
-    OptionSpec const* spec = nullptr;
+    OptionRow const* row = nullptr;
     std::string_view name;
     Given given;
 };
@@ -193,11 +193,11 @@ Word readWord(int argc, const char* const* argv, int& i) {
     // Accept both "--opt value" and "--opt=value".
     const auto eq = w.given.arg.find('=');
     w.name = w.given.arg.substr(0, eq);
-    w.spec = optionNamed(w.name);
-    if (w.spec) w.name = w.spec->name;
+    w.row = optionNamed(w.name);
+    if (w.row) w.name = w.row->name;
     if (eq != std::string_view::npos)
         w.given.value = w.given.arg.substr(eq + 1);
-    else if (w.spec && w.spec->takes == Takes::value && i + 1 < argc)
+    else if (w.row && w.row->takes == Takes::value && i + 1 < argc)
         w.given.value = std::string_view(argv[++i]);
     return w;
 }
@@ -221,28 +221,28 @@ struct Seen {
 };
 
 void take(Options& o, Word const& w, Seen& seen) {
-    if (!w.spec) throw UsageError{quote(w.given.arg) + ": unknown option (try --help)"};
+    if (!w.row) throw UsageError{quote(w.given.arg) + ": unknown option (try --help)"};
     if (w.name != "--fix") {
         if (std::find(seen.given.begin(), seen.given.end(), w.name) != seen.given.end())
             throw UsageError{quote(w.given.arg) + ": " + std::string(w.name) + " is given twice"};
         seen.given.push_back(w.name);
     }
-    if (!w.spec->withOrientations && seen.unused.empty()) seen.unused = w.name;
-    if (w.spec->takes == Takes::nothing && w.given.value)
+    if (!w.row->withOrientations && seen.unused.empty()) seen.unused = w.name;
+    if (w.row->takes == Takes::nothing && w.given.value)
         throw UsageError{quote(w.given.arg) + ": unknown option (try --help)"};
-    w.spec->apply(o, w.given);
+    w.row->apply(o, w.given);
 }
 
 } // namespace
 
-const std::span<const OptionSpec> optionTable = options;
+const std::span<const OptionRow> optionTable = options;
 
 std::string const& usageText() {
     static const std::string text = [] {
         std::string s(usageHead);
-        for (OptionSpec const& spec : options) {
-            std::string_view help = spec.help;
-            std::string lead = "  " + std::string(spec.synopsis);
+        for (OptionRow const& row : options) {
+            std::string_view help = row.help;
+            std::string lead = "  " + std::string(row.synopsis);
             lead.resize(2 + synopsisWidth, ' ');
             while (!help.empty()) {
                 const auto end = std::min(help.find('\n'), help.size());
@@ -258,8 +258,8 @@ std::string const& usageText() {
 
 std::vector<std::string> completionOptions() {
     std::vector<std::string> words;
-    for (OptionSpec const& spec : options) {
-        std::string_view offered = spec.offered;
+    for (OptionRow const& row : options) {
+        std::string_view offered = row.offered;
         while (!offered.empty()) {
             const auto end = std::min(offered.find(' '), offered.size());
             words.emplace_back(offered.substr(0, end));
@@ -269,7 +269,7 @@ std::vector<std::string> completionOptions() {
     return words;
 }
 
-std::vector<std::string> completionValues(OptionSpec::Values values) {
+std::vector<std::string> completionValues(OptionRow::Values values) {
     std::vector<std::string> words;
     switch (values) {
     case Values::boardOrFile:

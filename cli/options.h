@@ -41,7 +41,7 @@ struct Given {
 };
 
 // One option of the table.
-struct OptionSpec {
+struct OptionRow {
     std::string_view name; // "--count"
     // What follows the name: nothing, a value (after '=' or as the next
     // word), or a value only after '='.
@@ -60,7 +60,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help lists them.
-extern const std::span<const OptionSpec> optionTable;
+extern const std::span<const OptionRow> optionTable;
 
 // The text --help prints.
 std::string const& usageText();
@@ -68,7 +68,7 @@ std::string const& usageText();
 // The words the completion offers: every option as a word (those whose value
 // follows '=' with it), and the words of a kind of value.
 std::vector<std::string> completionOptions();
-std::vector<std::string> completionValues(OptionSpec::Values values);
+std::vector<std::string> completionValues(OptionRow::Values values);
 
 // The options of a command line; throws UsageError. With --help (or -h)
 // anywhere, and otherwise --version, the rest is not looked at.

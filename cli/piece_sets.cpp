@@ -150,10 +150,10 @@ std::optional<std::string> pieceSetText(std::string_view name) {
     return text;
 }
 
-std::optional<std::vector<PieceSpec>> namedPieceSet(std::string_view name) {
+std::optional<std::vector<DrawnPiece>> namedPieceSet(std::string_view name) {
     const auto text = pieceSetText(name);
     if (!text) return std::nullopt;
-    return std::get<std::vector<PieceSpec>>(parsePiecesText(*text));
+    return std::get<std::vector<DrawnPiece>>(parsePiecesText(*text));
 }
 
 } // namespace kavelo::cli

@@ -43,23 +43,23 @@ struct DrawnCell {
 
 class Reader {
   public:
-    std::variant<std::vector<PieceSpec>, PiecesError> read(std::string_view text);
+    std::variant<std::vector<DrawnPiece>, PiecesError> read(std::string_view text);
 
   private:
     std::optional<PiecesError> drawing(std::vector<Line> const& lines);
     std::optional<PiecesError> piece(char name, std::vector<DrawnCell> const& cells, bool solid);
     std::optional<PiecesError> copies(Line line);
-    PieceSpec* find(char name) {
+    DrawnPiece* find(char name) {
         const auto it = std::find_if(pieces.begin(), pieces.end(),
-                                     [&](PieceSpec const& p) { return p.name == name; });
+                                     [&](DrawnPiece const& p) { return p.name == name; });
         return it == pieces.end() ? nullptr : &*it;
     }
 
-    std::vector<PieceSpec> pieces;
+    std::vector<DrawnPiece> pieces;
     std::vector<char> given; // the pieces that have a line of copies
 };
 
-std::variant<std::vector<PieceSpec>, PiecesError> Reader::read(std::string_view text) {
+std::variant<std::vector<DrawnPiece>, PiecesError> Reader::read(std::string_view text) {
     constexpr std::string_view byteOrderMark = "\xef\xbb\xbf";
     if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
         text.remove_prefix(byteOrderMark.size());
@@ -197,10 +197,10 @@ std::optional<PiecesError> Reader::piece(char name, std::vector<DrawnCell> const
     PieceCell low = first.cell;
     for (DrawnCell const& d : cells)
         low = {std::min(low.x, d.cell.x), std::min(low.y, d.cell.y), std::min(low.z, d.cell.z)};
-    PieceSpec spec{name, {}, 1, false, first.line, first.column};
+    DrawnPiece drawn{name, {}, 1, false, first.line, first.column};
     for (DrawnCell const& d : cells)
-        spec.cells.push_back({d.cell.x - low.x, d.cell.y - low.y, d.cell.z - low.z});
-    pieces.push_back(std::move(spec));
+        drawn.cells.push_back({d.cell.x - low.x, d.cell.y - low.y, d.cell.z - low.z});
+    pieces.push_back(std::move(drawn));
     return std::nullopt;
 }
 
@@ -241,7 +241,7 @@ std::optional<PiecesError> Reader::copies(Line line) {
                 "small x",
             line.number, nameColumn};
     const char name = nameWord[0];
-    PieceSpec* piece = find(name);
+    DrawnPiece* piece = find(name);
     if (piece == nullptr)
         return PiecesError{named(name) + " is not drawn; draw it above the lines of copies",
                            line.number, nameColumn};
@@ -290,7 +290,7 @@ std::optional<PiecesError> Reader::copies(Line line) {
 
 } // namespace
 
-std::variant<std::vector<PieceSpec>, PiecesError> parsePiecesText(std::string_view text) {
+std::variant<std::vector<DrawnPiece>, PiecesError> parsePiecesText(std::string_view text) {
     return Reader{}.read(text);
 }
 

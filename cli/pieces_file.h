@@ -31,7 +31,7 @@ struct PieceCell {
     friend bool operator==(PieceCell const&, PieceCell const&) = default;
 };
 
-struct PieceSpec {
+struct DrawnPiece {
     char name = 0;                // a letter or a digit, never a small x
     std::vector<PieceCell> cells; // the least x, y and z 0; in reading order (layer, row, column)
     int copies = 1;               // or anyCopies
@@ -61,7 +61,7 @@ struct PiecesError {
 // "\r\n"; a UTF-8 byte-order mark at the start is skipped.
 // The pieces come in the set's order: the order in which their names first
 // show as the file is read, line by line, each from the left.
-std::variant<std::vector<PieceSpec>, PiecesError> parsePiecesText(std::string_view text);
+std::variant<std::vector<DrawnPiece>, PiecesError> parsePiecesText(std::string_view text);
 
 // The named sets, the default first: "pentominoes" (the window's twelve, in
 // its order X W T Z N F U Y V L I P), "one-sided-pentominoes" (18),
@@ -75,6 +75,6 @@ inline constexpr std::string_view pieceSetNames[] = {"pentominoes", "one-sided-p
 std::optional<std::string> pieceSetText(std::string_view name);
 
 // A named set's pieces, or nothing for any other name.
-std::optional<std::vector<PieceSpec>> namedPieceSet(std::string_view name);
+std::optional<std::vector<DrawnPiece>> namedPieceSet(std::string_view name);
 
 } // namespace kavelo::cli

@@ -319,10 +319,10 @@ TEST(Cli, CompletionOffersTheTablesWords) {
     for (std::string line; std::getline(script, line);)
         if (std::regex_match(line, m, list)) lists[m[1]] = wordsOf(m[2]);
 
-    using Values = cli::OptionSpec::Values;
+    using Values = cli::OptionRow::Values;
     std::vector<std::string> valued;
-    for (cli::OptionSpec const& spec : cli::optionTable)
-        if (spec.takes == cli::OptionSpec::Takes::value) valued.emplace_back(spec.name);
+    for (cli::OptionRow const& row : cli::optionTable)
+        if (row.takes == cli::OptionRow::Takes::value) valued.emplace_back(row.name);
     EXPECT_EQ(lists["options"], cli::completionOptions());
     EXPECT_EQ(lists["valued"], valued);
     EXPECT_EQ(lists["boards"], cli::completionValues(Values::boardOrFile));
@@ -331,9 +331,9 @@ TEST(Cli, CompletionOffersTheTablesWords) {
 
     // --help lists every option of the table and describes every board.
     const std::string& usage = cli::usageText();
-    for (cli::OptionSpec const& spec : cli::optionTable)
-        EXPECT_NE(usage.find("\n  " + std::string(spec.synopsis) + "  "), std::string::npos)
-            << spec.name;
+    for (cli::OptionRow const& row : cli::optionTable)
+        EXPECT_NE(usage.find("\n  " + std::string(row.synopsis) + "  "), std::string::npos)
+            << row.name;
     for (std::string_view board : boardNames)
         EXPECT_NE(usage.find(board), std::string::npos) << board;
 }

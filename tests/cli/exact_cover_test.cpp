@@ -149,7 +149,7 @@ TEST(ExactCover, CopiesAreCountedAsLayouts) {
     }
 }
 
-Cells cellsOf(cli::PieceSpec const& p) {
+Cells cellsOf(cli::DrawnPiece const& p) {
     Cells out;
     for (cli::PieceCell c : p.cells)
         out.push_back({c.x, c.y, c.z});
@@ -175,7 +175,7 @@ TEST(NamedSets, EachIsEveryShapeOfItsKindOnce) {
         ASSERT_TRUE(set) << c.name;
         EXPECT_EQ(set->size(), c.pieces) << c.name;
         std::set<Cells> shapes;
-        for (cli::PieceSpec const& p : *set) {
+        for (cli::DrawnPiece const& p : *set) {
             const Cells cells = cellsOf(p);
             EXPECT_EQ(cells.size(), static_cast<std::size_t>(c.cells)) << c.name << ' ' << p.name;
             EXPECT_EQ(p.copies, 1);

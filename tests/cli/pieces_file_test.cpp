@@ -15,13 +15,13 @@ namespace {
 using cli::PieceCell;
 using Cells = std::vector<PieceCell>;
 
-std::vector<cli::PieceSpec> parsed(std::string const& text) {
+std::vector<cli::DrawnPiece> parsed(std::string const& text) {
     auto result = cli::parsePiecesText(text);
     if (auto* e = std::get_if<cli::PiecesError>(&result)) {
         ADD_FAILURE() << "line " << e->line << ", column " << e->column << ": " << e->problem;
         return {};
     }
-    return std::get<std::vector<cli::PieceSpec>>(std::move(result));
+    return std::get<std::vector<cli::DrawnPiece>>(std::move(result));
 }
 
 TEST(PiecesText, ReadsPiecesAsDrawn) {

@@ -45,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     const auto parsed = parsePiecesText(text);
-    if (const auto* pieces = std::get_if<std::vector<PieceSpec>>(&parsed)) {
+    if (const auto* pieces = std::get_if<std::vector<DrawnPiece>>(&parsed)) {
         std::vector<char> names;
         if (pieces->empty() || pieces->size() > 61) std::abort();
-        for (PieceSpec const& p : *pieces) {
+        for (DrawnPiece const& p : *pieces) {
             if (std::isalnum(static_cast<unsigned char>(p.name)) == 0 || p.name == 'x' ||
                 std::find(names.begin(), names.end(), p.name) != names.end())
                 std::abort();
