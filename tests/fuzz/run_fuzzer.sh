@@ -24,7 +24,9 @@ esac
 if [ ! -x "$bin" ] ||
   [ -n "$(find "$src/core" "$src/cli" "$src/tests/fuzz" -newer "$bin" -name '*.[ch]*' -print -quit)" ]; then
   echo "building $target with clang"
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  # The catalogue's tables are worked out at compile time, past clang's
+  # default limit on the steps of one constant expression.
+  clang++ -std=c++20 -O1 -g -fconstexpr-steps=100000000 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$src" -DKAVELO_VERSION='"fuzz"' "${sources[@]}" "$src/tests/fuzz/$target.cpp" -o "$bin" -pthread
 fi
 # A crash found exits 1, not libFuzzer's 77, which ctest would take for a skip.
