@@ -92,6 +92,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     while (std::floor(h * s) < std::ceil(menuHeight * s) + toDevice(clientHeight, s))
         ++h;
     resize(w, h);
+    // Scaled, Qt asks the window manager to size the window in steps of the
+    // scale's whole device pixels from a base of 0, and it rounds our size
+    // down to such a step: at 1.75 the last device row and column would be
+    // lost. With the base at our size, the size we ask for is a whole step.
+    if (s != 1) setBaseSize(w, h);
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);
     FormCreate();

@@ -168,8 +168,13 @@ void ImageControl::paintEvent(QPaintEvent* e) {
     canvas();
     const QImage& src = screenImage();
     const double s = scale_;
-    // The device pixels under the part to paint.
     const QRect asked = e->rect();
+    // Around the picture, when the window is larger than it, the widget's own
+    // colour; first, so that where the picture ends inside a device pixel
+    // (it may start half a one down, below the menu bar) the picture has it.
+    for (const QRect& r : QRegion(asked).subtracted(image_.rect()))
+        p.fillRect(r, palette().window());
+    // The device pixels under the part to paint.
     const QRect dev =
         QRect(QPoint(int(std::floor(asked.left() * s)), int(std::floor(asked.top() * s))),
               QPoint(int(std::ceil((asked.right() + 1) * s)) - 1,
@@ -183,9 +188,6 @@ void ImageControl::paintEvent(QPaintEvent* e) {
             p.drawImage(target, src, QRectF(dev));
         }
     }
-    // Around the picture, when the window is larger than it, the widget's own colour.
-    for (const QRect& r : QRegion(asked).subtracted(image_.rect()))
-        p.fillRect(r, palette().window());
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* e) {

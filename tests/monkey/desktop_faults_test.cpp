@@ -246,7 +246,7 @@ class DesktopFaultsTest : public QObject {
     // leaves the screen as it was.
     void evenEdgesAtEveryScale_data() {
         QTest::addColumn<double>("scale");
-        for (double scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+        for (double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0})
             QTest::newRow(qPrintable(QString::number(scale))) << scale;
     }
     void evenEdgesAtEveryScale() {
@@ -324,10 +324,7 @@ class DesktopFaultsTest : public QObject {
         // The keyboard on the picture: its band, round(2 x scale) device
         // pixels of the colour inverted, whole along all four sides. (The
         // picture may start half a device pixel from where its logical place
-        // says: each side's band is looked for a pixel either side of it. Not
-        // yet at 1.75, where the band's bottom row is still lost, nor at 2,
-        // where the window is taller than this screen.)
-        if (scale > 1.5) return;
+        // says: each side's band is looked for a pixel either side of it.)
         tap(program, {"Tab"});
         const auto onPicture = [](const QJsonObject& now) {
             return now["focus"].toString().contains("ImageControl");
