@@ -118,6 +118,24 @@ void checkArea(SetTiling const& t) {
                          std::to_string(area) + "; they must fit on it"};
 }
 
+// The most placements the engine is given room for: each cell times each
+// orientation of each piece, whether it lies on the board or not.
+constexpr long long mostPlacements = 1LL << 22;
+
+// A board and pieces within what the engine holds; throws UsageError.
+void checkSize(BoardShape const& board, std::vector<SetPiece> const& pieces) {
+    long long orients = 0;
+    for (SetPiece const& p : pieces)
+        orients += static_cast<long long>(
+            orientationsOf(normalised(p.cells), board.isSolid(), p.oneSided).size());
+    const long long cells = board.cellCount();
+    if (cells * orients > mostPlacements)
+        throw UsageError{"the board's " + std::to_string(cells) + " cells and the pieces' " +
+                         std::to_string(orients) +
+                         " orientations are more places to try than the search holds (" +
+                         std::to_string(mostPlacements) + " of a cell and an orientation)"};
+}
+
 // The pieces drawn in the board by name, each one copy fixed where it lies;
 // throws UsageError.
 std::vector<LaidPiece> drawnFixes(SetTiling const& t, SetBoard const& board,
@@ -343,6 +361,7 @@ SetSetup setUpSet(Options const& opts) {
     auto loaded = loadSetBoard(opts.board, names);
     if (auto const* problem = std::get_if<std::string>(&loaded)) throw UsageError{*problem};
     SetBoard board = std::get<SetBoard>(std::move(loaded));
+    checkSize(board.shape, pieces);
     SetSetup s;
     s.tiling.emplace(board.shape, std::move(pieces));
     checkArea(*s.tiling);
