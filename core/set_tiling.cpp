@@ -42,7 +42,12 @@ SetTiling::SetTiling(BoardShape board, std::vector<SetPiece> pieces)
                 if (cells.empty()) continue;
                 Placement pl{static_cast<std::int32_t>(p), static_cast<std::int32_t>(o),
                              static_cast<std::int32_t>(masks_.size()), 0, 0};
+                std::uint64_t fromAnchor = 0;
                 for (const int c : cells) {
+                    if (c - cells.front() < 64)
+                        fromAnchor |= std::uint64_t{1} << (c - cells.front());
+                    else
+                        windowed_ = false;
                     const auto word = static_cast<std::uint32_t>(c / 64);
                     const std::uint64_t bit = std::uint64_t{1} << (c % 64);
                     if (pl.maskCount > 0 && masks_.back().word == word)
@@ -51,6 +56,7 @@ SetTiling::SetTiling(BoardShape board, std::vector<SetPiece> pieces)
                         masks_.push_back({word, bit}), ++pl.maskCount;
                 }
                 placements_.push_back(pl);
+                fromAnchor_.push_back(fromAnchor);
             }
             for (auto k = pieceFirst; k < placements_.size(); ++k)
                 placements_[k].nextPiece = static_cast<std::int32_t>(placements_.size());
@@ -184,6 +190,16 @@ SetWalk::Step SetWalk::next() {
         if (f.placed >= 0) lift(f.placed), f.placed = -1;
         std::int32_t k = f.next;
         const std::int32_t end = t_.firstAt(f.cell + 1);
+        if (t_.windowed()) {
+            // The 64 cells from this one on, a bit each, set where covered.
+            const auto w = at(f.cell / 64);
+            const int shift = f.cell % 64;
+            std::uint64_t window = covered_[w] >> shift;
+            if (shift != 0 && w + 1 < covered_.size()) window |= covered_[w + 1] << (64 - shift);
+            while (k < end &&
+                   (left_[at(t_.placement(k).piece)] == 0 || (window & t_.fromAnchor(k)) != 0))
+                k = left_[at(t_.placement(k).piece)] == 0 ? t_.placement(k).nextPiece : k + 1;
+        }
         while (k < end) {
             const SetTiling::Placement& p = t_.placement(k);
             if (left_[at(p.piece)] == 0)

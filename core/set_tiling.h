@@ -98,6 +98,13 @@ class SetTiling {
         return placements_[static_cast<std::size_t>(k)];
     }
     const WordMask* masks() const { return masks_.data(); }
+    // When every placement's cells lie within 64 cells from its anchor in
+    // scan order (windowed()), each one's cells as bits from its anchor's:
+    // what it needs free in the 64 cells from the anchor on.
+    bool windowed() const { return windowed_; }
+    std::uint64_t fromAnchor(std::int32_t k) const {
+        return fromAnchor_[static_cast<std::size_t>(k)];
+    }
     std::size_t words() const { return (cells_.size() + 63) / 64; }
 
   private:
@@ -109,6 +116,8 @@ class SetTiling {
     std::vector<std::int32_t> first_;
     std::vector<Placement> placements_;
     std::vector<WordMask> masks_;
+    std::vector<std::uint64_t> fromAnchor_;
+    bool windowed_ = true;
 };
 
 // The search as steps: each call of next() goes on where the last one

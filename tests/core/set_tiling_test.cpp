@@ -142,6 +142,11 @@ TEST(SetTiling, KnownCounts) {
         // Dominoes in a 2 x 2 x 2 cube: the three ways of two slabs, and
         // the three of a slab and its other half in the other direction.
         {"dominoes in a cube", box(2, 2, 2), {{domino, dlx::anyNumber}}, 9},
+        // Two columns of 65: a domino lying across them has its second cell
+        // 65 cells after its first in scan order, further than the window
+        // of 64 cells the search looks at; it lies in one of 65 rows, or
+        // stands in one of 2 x 64 places.
+        {"a domino far apart", box(2, 65), {{domino, 1}, {monomino, dlx::anyNumber}}, 193},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(solveSet(tilingOf(c.board, c.pieces), {}, {}).count, c.layouts) << c.what;
