@@ -314,6 +314,7 @@ std::pair<std::uint64_t, bool> searchSet(Options const& opts, SetTiling const& t
     SetQuery query;
     query.fixed = fixed;
     query.interrupt = &interrupted;
+    query.threads = opts.threads == 0 ? processors() : opts.threads;
     if (interrupted.load(std::memory_order_relaxed)) {
         listing.end(0, false, true);
         return {0, true};

@@ -2,7 +2,9 @@
 #include "set_tiling.h"
 
 #include <bit>
+#include <chrono>
 #include <climits>
+#include <thread>
 #include <utility>
 
 namespace kavelo {
@@ -229,6 +231,7 @@ SetWalk::Step SetWalk::next() {
         }
         // Too few cells left for the pieces that must still be laid.
         if (fixedLeft_ > empty_) continue;
+        if (stack_.size() == stopAt) return Step::part;
         stack_.push_back({c, t_.firstAt(c), -1});
     }
     done_ = true;
@@ -245,8 +248,67 @@ Layout SetWalk::layout() const {
     return out;
 }
 
+namespace {
+
+// Counts on `threads` threads: the states of a few slots found in order on
+// the calling thread, each one's part of the search counted by whichever
+// thread is free, the fixed pieces and the state laid first.
+TilingResult countOnThreads(const SetTiling& t, const SetQuery& query) {
+    constexpr std::size_t partDepth = 3;
+    SetWalk roots(t, query.fixed, query.interrupt);
+    roots.stopAt = partDepth;
+    std::vector<Layout> parts;
+    std::atomic<std::uint64_t> found{0};
+    for (;;) {
+        const SetWalk::Step s = roots.next();
+        if (s == SetWalk::Step::end) break;
+        if (s == SetWalk::Step::interrupted) return {found.load(), TilingEnd::interrupted};
+        if (s == SetWalk::Step::tiling)
+            ++found;
+        else
+            parts.push_back(roots.layout());
+    }
+    std::atomic<std::size_t> nextPart{0};
+    std::atomic<bool> stopped{false};
+    const auto work = [&] {
+        for (std::size_t i; (i = nextPart++) < parts.size() && !stopped.load();) {
+            SetWalk walk(t, parts[i], query.interrupt);
+            for (SetWalk::Step s; (s = walk.next()) != SetWalk::Step::end;) {
+                if (s == SetWalk::Step::interrupted) {
+                    stopped = true;
+                    return;
+                }
+                ++found;
+            }
+        }
+    };
+    std::vector<std::thread> running;
+    for (int i = 1; i < query.threads; ++i)
+        running.emplace_back(work);
+    // While the threads count, one more tells the count now and then.
+    std::atomic<bool> counted{false};
+    std::thread reporter;
+    if (query.progress)
+        reporter = std::thread([&] {
+            while (!counted.load()) {
+                query.progress(found.load());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    work();
+    for (std::thread& r : running)
+        r.join();
+    counted = true;
+    if (reporter.joinable()) reporter.join();
+    const bool interrupted = stopped.load() || (query.interrupt && query.interrupt->load());
+    return {found.load(), interrupted ? TilingEnd::interrupted : TilingEnd::complete};
+}
+
+} // namespace
+
 TilingResult solveSet(const SetTiling& t, const SetQuery& query,
                       const std::function<bool(const Layout&)>& emit) {
+    if (!emit && query.threads > 1) return countOnThreads(t, query);
     SetWalk walk(t, query.fixed, query.interrupt);
     TilingResult r;
     if (query.progress)

@@ -124,7 +124,8 @@ class SetTiling {
 // stopped and returns at the next tiling, at the end, or when interrupted.
 class SetWalk {
   public:
-    enum class Step { tiling, end, interrupted };
+    // part: the walk stopped at a state of stopAt slots (see below).
+    enum class Step { tiling, end, interrupted, part };
     // Fixed pieces are laid first, as given; ones that do not lie on the
     // board or overlap leave no tilings.
     SetWalk(const SetTiling& t, std::span<const LaidPiece> fixed = {},
@@ -134,6 +135,11 @@ class SetWalk {
     Layout layout() const;
     // Called every few thousand placements; returning false interrupts.
     std::function<bool()> onPoll;
+    // When not 0, next() also returns (Step::part) at each state of this
+    // many slots besides the fixed pieces, and goes on from there without
+    // going deeper: layout() is then that state, the root of one part of the
+    // search.
+    std::size_t stopAt = 0;
 
   private:
     bool fits(const SetTiling::Placement& p) const;
@@ -164,6 +170,9 @@ struct SetQuery {
     const std::atomic<bool>* interrupt = nullptr;
     // Called now and then with the number of tilings found so far.
     std::function<void(std::uint64_t found)> progress;
+    // Threads to count with (an empty emit only); 0 or 1 for the calling
+    // thread alone. Listing is on the calling thread, in order.
+    int threads = 0;
 };
 
 // Emits the tilings in the search's order; emit returning false stops the

@@ -109,8 +109,11 @@ TEST(SetTiling, RandomSetsCountAsTheYardstick) {
         const std::uint64_t expected = dlx::countLayouts(board, pieces, solid);
         nonzero += expected != 0;
         SetQuery counting;
-        EXPECT_EQ(solveSet(tilingOf(board, pieces), counting, {}).count, expected)
-            << "round " << round;
+        const SetTiling t = tilingOf(board, pieces);
+        EXPECT_EQ(solveSet(t, counting, {}).count, expected) << "round " << round;
+        // Counted on threads, the parts a few slots deep dealt out: the same.
+        counting.threads = 3;
+        EXPECT_EQ(solveSet(t, counting, {}).count, expected) << "round " << round << " threaded";
     }
     EXPECT_GT(nonzero, 40); // the cases are not all empty ones
 }
@@ -222,6 +225,10 @@ TEST(SetTiling, WalkResumesAndKeepsFixedPieces) {
     EXPECT_EQ(fixed.size(), static_cast<std::size_t>(withIt));
     for (const Layout& l : fixed)
         EXPECT_EQ(l.front(), standing);
+    // Counted on threads, the fixed piece kept.
+    q.threads = 2;
+    EXPECT_EQ(solveSet(t, q, {}).count, fixed.size());
+    q.threads = 0;
     // Fixed pieces that overlap leave nothing.
     q.fixed = {standing, {0, 1, 0}};
     EXPECT_EQ(solveSet(t, q, {}).count, 0u);
