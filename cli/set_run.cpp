@@ -48,19 +48,19 @@ std::optional<std::string> readText(std::string_view source, int& why) {
         why = errno;
         return std::nullopt;
     }
-    std::string text(piecesReadLimit, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    // Read a piece at a time, so that a small file costs little.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() < piecesReadLimit) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, piecesReadLimit - text.size()));
         if (n <= 0) {
             if (n < 0) why = errno;
             break;
         }
-        got += static_cast<std::size_t>(n);
+        text.append(chunk, static_cast<std::size_t>(n));
     }
     if (!fromStdin) ::close(fd);
     if (why != 0) return std::nullopt;
-    text.resize(got);
     return text;
 }
 
