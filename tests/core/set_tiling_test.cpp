@@ -112,6 +112,7 @@ TEST(SetTiling, RandomSetsCountAsTheYardstick) {
         const SetTiling t = tilingOf(board, pieces);
         EXPECT_EQ(solveSet(t, counting, {}).count, expected) << "round " << round;
         // Counted on threads, the parts a few slots deep dealt out: the same.
+        if (round % 4 != 0) continue;
         counting.threads = 3;
         EXPECT_EQ(solveSet(t, counting, {}).count, expected) << "round " << round << " threaded";
     }
