@@ -94,8 +94,9 @@ SetPiece setPieceOf(DrawnPiece const& d) {
     return p;
 }
 
-// The options that only the default set takes yet; throws UsageError.
-void checkOptions(Options const& opts) {
+} // namespace
+
+void checkSetOptions(Options const& opts) {
     if (!opts.fixArgs.empty())
         throw UsageError{"'--fix': with --pieces, fix a piece by drawing its name on its cells "
                          "in the board file"};
@@ -104,6 +105,8 @@ void checkOptions(Options const& opts) {
                          "pieces only"};
     if (opts.svg) throw UsageError{"'--svg': drawing the tilings takes the default pieces only"};
 }
+
+namespace {
 
 // The board's cells against what the pieces cover; throws UsageError.
 void checkArea(SetTiling const& t) {
@@ -348,7 +351,7 @@ struct SetSetup {
     std::vector<LaidPiece> fixed;
 };
 SetSetup setUpSet(Options const& opts) {
-    checkOptions(opts);
+    checkSetOptions(opts);
     if (opts.pieces == "-" && opts.board == "-")
         throw UsageError{"'--board -': the pieces are read from standard input; give the board "
                          "as a file"};

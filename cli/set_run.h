@@ -17,6 +17,10 @@ namespace kavelo::cli {
 int runSet(Options const& opts, std::ostream& out, std::ostream& err, bool showLive,
            std::chrono::steady_clock::time_point start);
 
+// The options that only the default set takes yet, refused with other
+// pieces; throws UsageError.
+void checkSetOptions(Options const& opts);
+
 // Ends a run whose output went to out: the exit status, with a line on err
 // when out refused a write or a Ctrl+C cut the run short. `tilings` says
 // what the line after Ctrl+C counts. (cli/run.cpp)
