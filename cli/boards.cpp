@@ -2,6 +2,7 @@
 #include "cli/boards.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -133,8 +134,9 @@ struct TextBoard {
     }
 };
 
-// The board's cells and the letters' cells, from lines already checked.
-void fillCells(TextBoard& t) {
+// The board's cells and the letters' cells, from lines already checked: a
+// cell where isCell says so.
+template <class IsCell> void fillCells(TextBoard& t, IsCell isCell) {
     BoardShape& board = t.shape;
     for (std::string_view line : t.lines)
         if (!separatesLayers(line))
@@ -150,8 +152,7 @@ void fillCells(TextBoard& t) {
                 const std::string_view line = t.lines[t.lineOf({col, row, layer})];
                 if (static_cast<std::size_t>(col) >= line.size()) continue;
                 const char c = line[static_cast<std::size_t>(col)];
-                if (c == '.' || pieceOfCapital(c) != 0)
-                    board.cells[board.indexOf(col, row, layer)] = 1;
+                if (isCell(c)) board.cells[board.indexOf(col, row, layer)] = 1;
                 if (const std::int16_t p = pieceOfCapital(c))
                     t.drawn[static_cast<std::size_t>(p)].push_back({col, row, layer});
             }
@@ -210,16 +211,18 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
                               std::to_string(boardCellCount),
                           static_cast<int>(t.lines.size())};
 
-    fillCells(t);
+    fillCells(t, [](char c) { return c == '.' || pieceOfCapital(c) != 0; });
     auto pieces = drawnPieces(t);
     if (auto const* error = std::get_if<BoardError>(&pieces)) return *error;
     return DrawnBoard{std::move(t.shape), std::get<std::vector<Fix>>(std::move(pieces))};
 }
 
-std::variant<DrawnBoard, std::string> loadBoard(std::string_view source) {
-    if (auto named = namedBoard(source)) return DrawnBoard{*named, {}};
+namespace {
 
-    const std::string prefix = "--board " + quote(source) + ": ";
+// The text of a board file, or standard input for "-", read up to readLimit;
+// or the one line that says why it cannot be read.
+std::variant<std::string, std::string> boardFileText(std::string_view source,
+                                                     std::string const& prefix) {
     const bool fromStdin = source == "-";
     const std::string path(source);
     const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -233,7 +236,8 @@ std::variant<DrawnBoard, std::string> loadBoard(std::string_view source) {
                     std::string(name) + (name == boardNames[std::size(boardNames) - 1] ? "" : " ");
             what += ") nor a board file";
         }
-        return prefix + what + ": " + std::strerror(why);
+        return std::variant<std::string, std::string>(std::in_place_index<1>,
+                                                      prefix + what + ": " + std::strerror(why));
     };
     if (fd < 0) return failed(errno);
 
@@ -252,11 +256,131 @@ std::variant<DrawnBoard, std::string> loadBoard(std::string_view source) {
     if (!fromStdin) ::close(fd);
     if (why != 0) return failed(why);
     text.resize(got);
+    return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(text));
+}
 
-    auto parsed = parseBoardText(text);
+} // namespace
+
+std::variant<DrawnBoard, std::string> loadBoard(std::string_view source) {
+    if (auto named = namedBoard(source)) return DrawnBoard{*named, {}};
+
+    const std::string prefix = "--board " + quote(source) + ": ";
+    auto text = boardFileText(source, prefix);
+    if (text.index() == 1) return std::get<1>(std::move(text));
+    auto parsed = parseBoardText(std::get<0>(text));
     if (auto* error = std::get_if<BoardError>(&parsed))
         return prefix + at(error->line, error->column) + error->problem;
     return std::get<DrawnBoard>(std::move(parsed));
+}
+
+namespace {
+
+// A box of any size named "RxC" or "LxRxC", each side 1 to maxBoardSide.
+std::optional<BoardShape> anyBox(std::string_view name) {
+    std::vector<int> sides;
+    while (true) {
+        const auto x = name.find('x');
+        const std::string_view part = name.substr(0, x);
+        if (part.empty() || part.size() > 2 ||
+            part.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        sides.push_back(std::stoi(std::string(part)));
+        if (sides.back() < 1 || sides.back() > maxBoardSide) return std::nullopt;
+        if (x == std::string_view::npos) break;
+        name.remove_prefix(x + 1);
+    }
+    if (sides.size() < 2 || sides.size() > 3) return std::nullopt;
+    if (sides.size() == 2) sides.insert(sides.begin(), 1);
+    return BoardShape{
+        sides[2], sides[1],
+        std::vector<std::uint8_t>(static_cast<std::size_t>(sides[0] * sides[1] * sides[2]), 1),
+        sides[0]};
+}
+
+// What is wrong with one line of a layer drawn for a set of pieces named
+// `names`: a line too long, or a character that is neither a cell nor
+// outside.
+std::optional<BoardError> checkSetLine(std::string_view line, int lineNo, std::string_view names,
+                                       int& cells) {
+    for (std::size_t j = 0; j < line.size(); ++j) {
+        const int column = static_cast<int>(j) + 1;
+        if (column > maxBoardSide)
+            return BoardError{"the line is longer than " + std::to_string(maxBoardSide) +
+                                  " characters; a board has at most that many columns",
+                              lineNo, column};
+        const char c = line[j];
+        if (c == '.' || names.find(c) != std::string_view::npos) {
+            ++cells;
+        } else if (c != '#' && c != 'x' && c != ' ') {
+            const bool isName = std::isalnum(static_cast<unsigned char>(c)) != 0;
+            const std::size_t n = printableLength(line.substr(j));
+            return BoardError{quote(line.substr(j, n == 0 ? 1 : n)) +
+                                  (isName ? " names no piece of the set"
+                                          : " is neither a cell ('.' or a piece's name) "
+                                            "nor outside the board ('#', 'x' or a space)"),
+                              lineNo, column};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<SetBoard, BoardError> parseSetBoardText(std::string_view text,
+                                                     std::string_view names) {
+    TextBoard t;
+    t.lines = linesOf(text);
+    if (t.lines.empty())
+        return BoardError{"the board is empty; draw it with one '.' for each cell"};
+    auto layers = layersOf(t.lines);
+    if (auto const* error = std::get_if<BoardError>(&layers)) return *error;
+    t.layers = std::get<Layers>(std::move(layers));
+    int cells = 0;
+    for (std::size_t i = 0; i < t.lines.size(); ++i)
+        if (!separatesLayers(t.lines[i]))
+            if (auto error = checkSetLine(t.lines[i], static_cast<int>(i) + 1, names, cells))
+                return *error;
+    if (cells == 0)
+        return BoardError{"the board has no cell; draw it with one '.' for each cell",
+                          static_cast<int>(t.lines.size())};
+    // The cells, as fillCells makes them, and the cells of each name.
+    const std::string setNames(names);
+    fillCells(t, [&](char c) { return c == '.' || setNames.find(c) != std::string::npos; });
+    SetBoard out{std::move(t.shape), {}};
+    for (int layer = 0; layer < out.shape.layers; ++layer)
+        for (int col = 0; col < out.shape.columns; ++col)
+            for (int row = 0;
+                 row < static_cast<int>(t.layers[static_cast<std::size_t>(layer)].size()); ++row) {
+                const std::size_t line = t.lineOf({col, row, layer});
+                const std::string_view l = t.lines[line];
+                if (static_cast<std::size_t>(col) >= l.size() ||
+                    l[static_cast<std::size_t>(col)] == '.' || !out.shape.has(col, row, layer))
+                    continue;
+                const char c = l[static_cast<std::size_t>(col)];
+                auto it = std::find_if(out.drawn.begin(), out.drawn.end(),
+                                       [&](NamedCells const& d) { return d.name == c; });
+                if (it == out.drawn.end()) {
+                    out.drawn.push_back({c, {}, static_cast<int>(line) + 1, col + 1});
+                    it = out.drawn.end() - 1;
+                }
+                it->cells.push_back({col, row, layer});
+                const int lineNo = static_cast<int>(line) + 1;
+                if (lineNo < it->line || (lineNo == it->line && col + 1 < it->column))
+                    it->line = lineNo, it->column = col + 1;
+            }
+    return out;
+}
+
+std::variant<SetBoard, std::string> loadSetBoard(std::string_view source, std::string_view names) {
+    if (auto named = namedBoard(source)) return SetBoard{*named, {}};
+    if (auto box = anyBox(source)) return SetBoard{*box, {}};
+    const std::string prefix = "--board " + quote(source) + ": ";
+    auto text = boardFileText(source, prefix);
+    if (text.index() == 1) return std::get<1>(std::move(text));
+    auto parsed = parseSetBoardText(std::get<0>(text), names);
+    if (auto* error = std::get_if<BoardError>(&parsed))
+        return prefix + at(error->line, error->column) + error->problem;
+    return std::get<SetBoard>(std::move(parsed));
 }
 
 } // namespace kavelo::cli

@@ -68,4 +68,26 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text);
 // so an endless one cannot hang the program. The error is one line.
 std::variant<DrawnBoard, std::string> loadBoard(std::string_view source);
 
+// A board for a set of pieces other than the default, and the cells each
+// piece's name is drawn on in it (in scan order), with the line and column
+// where the name first shows.
+struct NamedCells {
+    char name = 0;
+    std::vector<CellAt> cells;
+    int line = 0, column = 0;
+};
+struct SetBoard {
+    BoardShape shape;
+    std::vector<NamedCells> drawn;
+};
+
+// A board drawn as parseBoardText reads one, but of any number of cells (at
+// least one), a cell being '.' or one of `names`, the names of the set's
+// pieces; any other letter or digit names no piece and is refused.
+std::variant<SetBoard, BoardError> parseSetBoardText(std::string_view text, std::string_view names);
+
+// The board --board names for such a set: a name above, any box "RxC" or
+// "LxRxC" (each side 1 to 64), a file, or "-" for standard input.
+std::variant<SetBoard, std::string> loadSetBoard(std::string_view source, std::string_view names);
+
 } // namespace kavelo::cli

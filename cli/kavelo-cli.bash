@@ -1,14 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Completion of kavelo-cli's command line in bash: its options, the boards,
-# the piece letters of --fix and --orientations, and file names.
+# the piece sets, the piece letters of --fix and --orientations, and file
+# names.
 # The words below are the program's table of options (cli/options.cpp); a
 # test holds them to it.
 
 _kavelo_cli() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} option="" whole=""
-  local options="--count --first --board= --distinct --fix --threads= --format= --svg= --orientations --orientations= --help --version"
-  local valued="--first --board --fix --threads --format --svg"
+  local options="--count --first --board= --pieces= --distinct --fix --threads= --format= --svg= --orientations --orientations= --help --version"
+  local valued="--first --board --pieces --fix --threads --format --svg"
   local boards="6x10 5x12 4x15 3x20 8x8 2x3x10 2x5x6 3x4x5 -"
+  local sets="pentominoes one-sided-pentominoes tetrominoes one-sided-tetrominoes hexominoes pentacubes -"
   local pieces="X W T Z N F U Y V L I P"
   local formats="text json"
   # "--option=value" reaches here as three words when '=' breaks words (the
@@ -28,6 +30,9 @@ _kavelo_cli() {
   case $option in
   --board)
     COMPREPLY=($(compgen -W "$boards" -- "$cur") $(compgen -f -- "$cur"))
+    ;;
+  --pieces)
+    COMPREPLY=($(compgen -W "$sets" -- "$cur") $(compgen -f -- "$cur"))
     ;;
   --fix | --orientations)
     COMPREPLY=($(compgen -W "$pieces" -- "${cur^^}"))

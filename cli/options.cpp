@@ -5,6 +5,7 @@
 #include <array>
 #include <thread>
 
+#include "cli/pieces_file.h"
 #include "cli/shown.h"
 #include "cli/words.h"
 #include "core/catalog.h"
@@ -39,6 +40,13 @@ void applyBoard(Options& o, Given const& g) {
                          " or a file (- for standard input)"};
     o.board = *g.value;
     o.boardGiven = true;
+}
+
+void applyPieces(Options& o, Given const& g) {
+    if (!g.value || g.value->empty())
+        throw UsageError{"'--pieces': missing the pieces: a named set (" + pieceSetsInWords() +
+                         ")" + " or a pieces file (- for standard input)"};
+    o.pieces = *g.value;
 }
 
 void applyDistinct(Options& o, Given const&) {
@@ -110,6 +118,19 @@ constexpr std::array options{
               "columns), or a file that draws a solid of 60 cubes,\n"
               "layer after layer, a line of '-' between two layers",
               true, applyBoard},
+    OptionRow{"--pieces", Takes::value, Values::pieceSet, "--pieces=", "--pieces=SET",
+              "the pieces: pentominoes (the default, the twelve once\n"
+              "each), one-sided-pentominoes, tetrominoes,\n"
+              "one-sided-tetrominoes, hexominoes or pentacubes (each\n"
+              "piece once), or a file (- for standard input) that draws\n"
+              "pieces as a board is drawn, each letter or digit but 'x'\n"
+              "naming one, then lines \"NAME: COUNT\" (COUNT a number or\n"
+              "'*' for any number) or \"NAME: one-sided\"; with other\n"
+              "pieces a board may have any number of cells (also RxC or\n"
+              "LxRxC, any box), the tilings are counted as layouts\n"
+              "(copies not told apart), and a piece's name drawn in the\n"
+              "board fixes one copy there",
+              false, applyPieces},
     OptionRow{"--distinct", Takes::nothing, Values::none, "--distinct", "--distinct",
               "count or print only one tiling of each set that the\n"
               "board's turns and mirror images map onto each other\n"
@@ -148,12 +169,12 @@ constexpr std::array options{
 };
 
 constexpr std::string_view usageHead =
-    "Usage: kavelo-cli [--board=B] [--fix L[:O]@C,R[,Z]]... [--distinct] [--threads=N]\n"
-    "                  (--count | --first N) [--format=json] [--svg=FILE]\n"
+    "Usage: kavelo-cli [--board=B] [--pieces=SET] [--fix L[:O]@C,R[,Z]]... [--distinct]\n"
+    "                  [--threads=N] (--count | --first N) [--format=json] [--svg=FILE]\n"
     "       kavelo-cli --orientations[=L] [--board=SOLID]\n"
     "\n"
     "Tiles a board of 60 cells with the twelve five-cell pieces, by default the\n"
-    "window's board of 10 columns by 6 rows.\n"
+    "window's board of 10 columns by 6 rows; or any board with other pieces.\n"
     "\n";
 
 constexpr std::string_view usageTail =
@@ -282,6 +303,10 @@ std::vector<std::string> completionValues(OptionRow::Values values) {
         break;
     case Values::format:
         words = {"text", "json"};
+        break;
+    case Values::pieceSet:
+        words.assign(std::begin(pieceSetNames), std::end(pieceSetNames));
+        words.emplace_back("-");
         break;
     case Values::none:
     case Values::number:

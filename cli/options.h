@@ -21,6 +21,9 @@ struct Options {
     std::vector<std::string_view> fixArgs; // checked once the board is known
     std::string_view board = boardNames[0];
     bool boardGiven = false;
+    // The pieces: a named set (pieceSetNames, the default first) or a pieces
+    // file, "-" for standard input.
+    std::string_view pieces = "pentominoes";
     bool distinct = false;
     bool json = false;
     std::optional<std::string_view> svg;
@@ -47,7 +50,7 @@ struct OptionRow {
     // word), or a value only after '='.
     enum class Takes { nothing, value, valueAfterEquals } takes;
     // What the completion offers for the value.
-    enum class Values { none, number, boardOrFile, piece, format, file } values;
+    enum class Values { none, number, boardOrFile, piece, format, file, pieceSet } values;
     // The words the completion offers for the option itself, ' ' between two:
     // "--board=" where the value is best given after '='.
     std::string_view offered;

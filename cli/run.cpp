@@ -20,6 +20,8 @@
 #include "cli/listing.h"
 #include "cli/options.h"
 #include "cli/pages.h"
+#include "cli/pieces_file.h"
+#include "cli/set_run.h"
 #include "cli/sheets.h"
 #include "cli/stdout_buffer.h"
 #include "cli/terminal.h"
@@ -76,32 +78,6 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
     return {listing.listed, stopped};
 }
 
-// Ends a run whose output went to out: the exit status, with a line on err
-// when out refused a write or a Ctrl+C cut the run short. `tilings` says
-// what the line after Ctrl+C counts.
-int finish(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start,
-           std::string_view tilings = "solutions found so far", std::uint64_t count = 0) {
-    out.flush();
-    int why = errno;
-    if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()); fd && fd->error() != 0)
-        why = fd->error();
-    clearProgress();
-    err.clear(); // a progress write cut short by the signal must not silence the message
-    if (interrupted.load(std::memory_order_relaxed)) {
-        char line[128];
-        std::snprintf(line, sizeof line, "interrupted after %.1f s; %.*s: %llu",
-                      secondsSince(start), static_cast<int>(tilings.size()), tilings.data(),
-                      static_cast<unsigned long long>(count));
-        err << "kavelo-cli: " << line << '\n' << std::flush;
-        return exitInterrupted;
-    }
-    if (out) return exitOk;
-    err << "kavelo-cli: cannot write the output";
-    if (why != 0) err << ": " << std::strerror(why);
-    err << '\n' << std::flush;
-    return exitWriteFailed;
-}
-
 // The board and every fixed piece, drawn in the board file or given by --fix.
 struct Setup {
     BoardShape board;
@@ -128,9 +104,36 @@ void checkOrientationsBoard(BoardShape const& board) {
 
 } // namespace
 
+int finishRun(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start,
+              std::string_view tilings, std::uint64_t count) {
+    out.flush();
+    int why = errno;
+    if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()); fd && fd->error() != 0)
+        why = fd->error();
+    clearProgress();
+    err.clear(); // a progress write cut short by the signal must not silence the message
+    if (interrupted.load(std::memory_order_relaxed)) {
+        char line[128];
+        std::snprintf(line, sizeof line, "interrupted after %.1f s; %.*s: %llu",
+                      secondsSince(start), static_cast<int>(tilings.size()), tilings.data(),
+                      static_cast<unsigned long long>(count));
+        err << "kavelo-cli: " << line << '\n' << std::flush;
+        return exitInterrupted;
+    }
+    if (out) return exitOk;
+    err << "kavelo-cli: cannot write the output";
+    if (why != 0) err << ": " << std::strerror(why);
+    err << '\n' << std::flush;
+    return exitWriteFailed;
+}
+
 std::string usageProblem(int argc, const char* const* argv) {
     try {
         const Options opts = parseArgs(argc, argv);
+        if (opts.pieces != pieceSetNames[0]) {
+            if (!opts.help && !opts.version) checkSetOptions(opts);
+            return "";
+        }
         if (const auto board = namedBoard(opts.board)) {
             if (opts.mode == Options::Mode::orientations && opts.boardGiven)
                 checkOrientationsBoard(*board);
@@ -152,7 +155,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     Setup setup;
     try {
         opts = parseArgs(argc, argv);
-        if (!opts.help && !opts.version && opts.mode != Options::Mode::orientations)
+        if (!opts.help && !opts.version && opts.mode != Options::Mode::orientations &&
+            opts.pieces == pieceSetNames[0])
             setup = setUp(opts);
         if (opts.mode == Options::Mode::orientations && opts.boardGiven) {
             setup = setUp(opts);
@@ -160,21 +164,22 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         }
     } catch (UsageError const& e) {
         // A board read from standard input that Ctrl+C cut short is no mistake.
-        if (interrupted.load(std::memory_order_relaxed)) return finish(out, err, start);
+        if (interrupted.load(std::memory_order_relaxed)) return finishRun(out, err, start);
         err << "kavelo-cli: " << e.message << '\n';
         return exitUsage;
     }
     if (opts.help) {
         out << usageText();
-        return finish(out, err, start);
+        return finishRun(out, err, start);
     }
     if (opts.version) {
         out << "kavelo-cli " KAVELO_VERSION "\n";
-        return finish(out, err, start);
+        return finishRun(out, err, start);
     }
+    if (opts.pieces != pieceSetNames[0]) return runSet(opts, out, err, showLive, start);
     if (opts.mode == Options::Mode::orientations) {
         printOrientations(out, opts.orientationsOf, setup.board.isSolid());
-        return finish(out, err, start);
+        return finishRun(out, err, start);
     }
 
     // The first page's file is made before the search, so that a file that
@@ -192,8 +197,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         if (const int status = writePages(opts, setup.board, setup.fixes, listing.drawn,
                                           outcome.stopped, firstPage, err))
             return status;
-    return counting ? finish(out, err, start, "solutions found so far", outcome.found)
-                    : finish(out, err, start, "solutions written", listing.written());
+    return counting ? finishRun(out, err, start, "solutions found so far", outcome.found)
+                    : finishRun(out, err, start, "solutions written", listing.written());
 }
 
 } // namespace kavelo::cli

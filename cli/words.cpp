@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "cli/pieces_file.h"
 #include "cli/shown.h"
 #include "core/board_shape.h"
 #include "core/catalog.h"
@@ -38,6 +39,14 @@ std::string boardNamesInWords() {
     const std::size_t n = std::size(boardNames);
     for (std::size_t i = 0; i < n; ++i)
         s += std::string(i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(boardNames[i]);
+    return s;
+}
+
+std::string pieceSetsInWords() {
+    std::string s;
+    const std::size_t n = std::size(pieceSetNames);
+    for (std::size_t i = 0; i < n; ++i)
+        s += std::string(i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(pieceSetNames[i]);
     return s;
 }
 

@@ -26,4 +26,7 @@ std::string notAPiece(std::string_view text);
 // The named boards as a list in words: "6x10, 5x12, ... or 3x4x5".
 std::string boardNamesInWords();
 
+// The named piece sets as a list in words: "pentominoes, ... or pentacubes".
+std::string pieceSetsInWords();
+
 } // namespace kavelo::cli

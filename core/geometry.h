@@ -170,11 +170,15 @@ template <class Steps> constexpr Steps imageOf(const SpaceIsometry& s, Steps sha
 
 // The orientations of a piece: the distinct shapes the turns and reflections
 // make of it, in the order of allSpaceIsometries; in the plane only those
-// that keep the layer.
-constexpr std::vector<Shape> orientationsOf(const Shape& piece, bool inSpace) {
+// that keep the layer. A piece that is never turned over (turnsOnly) takes
+// only the turns: in the plane its four rotations, in space the 24 that keep
+// the handedness of space.
+constexpr std::vector<Shape> orientationsOf(const Shape& piece, bool inSpace,
+                                            bool turnsOnly = false) {
     std::vector<Shape> out;
     for (const SpaceIsometry& s : allSpaceIsometries()) {
         if (!inSpace && !s.keepsLayer()) continue;
+        if (turnsOnly && !s.isTurn()) continue;
         const Shape image = imageOf(s, piece);
         if (std::find(out.begin(), out.end(), image) == out.end()) out.push_back(image);
     }

@@ -328,6 +328,7 @@ TEST(Cli, CompletionOffersTheTablesWords) {
     EXPECT_EQ(lists["boards"], cli::completionValues(Values::boardOrFile));
     EXPECT_EQ(lists["pieces"], cli::completionValues(Values::piece));
     EXPECT_EQ(lists["formats"], cli::completionValues(Values::format));
+    EXPECT_EQ(lists["sets"], cli::completionValues(Values::pieceSet));
 
     // --help lists every option of the table and describes every board.
     const std::string& usage = cli::usageText();

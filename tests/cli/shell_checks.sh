@@ -224,6 +224,121 @@ board_files)
   status=$?
   expect 2 "^kavelo-cli: --board '-': line 1: the board ends with 5 cells \('.'\); it needs exactly 60$"
   ;;
+pieces_counts)
+  # Other pieces through the program: the published counts of 5 x 10 tiled
+  # by copies of L and X and of I, U and X, and a board file with a hole.
+  printf '%s\n' LLLL L... '' .X. XXX .X. '' 'L: *' 'X: *' >"$tmp/lx"
+  printf '%s\n' IIIII '' U.U UUU '' .X. XXX .X. '' 'I: *' 'U: *' 'X: *' >"$tmp/iux"
+  [ "$("$prog" --pieces="$tmp/lx" --board=5x10 --count)" = "36 : complete!" ] || fail "5 x 10 by L and X"
+  [ "$("$prog" --pieces="$tmp/iux" --board=5x10 --count)" = "122 : complete!" ] || fail "5 x 10 by I, U and X"
+  [ "$("$prog" --pieces=- --board=5x10 --count <"$tmp/iux")" = "122 : complete!" ] ||
+    fail "the pieces from standard input"
+  # The tetrominoes cannot tile a rectangle (a colouring shows it): none.
+  [ "$("$prog" --pieces=tetrominoes --board=4x5 --count)" = "0 : complete!" ] || fail "tetrominoes on 4 x 5"
+  # A board file with a hole in it, and a piece drawn in it by name fixed.
+  printf '%s\n' .......... ....##.... .......... >"$tmp/holed"
+  printf '%s\n' AA '' 'A: *' >"$tmp/dominoes"
+  [ "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/holed" --count)" = "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/holed" --first 100000 | grep -c '^#[0-9]') : complete!" ] ||
+    fail "--count and --first disagree"
+  # Fixed where it is drawn: as many tilings as with its cells left out.
+  printf '%s\n' A......... A...##.... .......... >"$tmp/fixed"
+  printf '%s\n' '#.........' '#...##....' .......... >"$tmp/without"
+  fixed=$("$prog" --pieces="$tmp/dominoes" --board="$tmp/fixed" --count)
+  [ "$fixed" = "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/without" --count)" ] && [ "$fixed" != "0 : complete!" ] ||
+    fail "the fixed domino: $fixed"
+  ;;
+pieces_listing)
+  # The order of tilings: the first empty cell in scan order, the pieces in
+  # the set's order, then each one's orientations (as drawn first); text and
+  # JSON.
+  printf '%s\n' AA '' BB >"$tmp/two"
+  "$prog" --pieces="$tmp/two" --board=2x2 --first 10 >"$tmp/out" 2>"$tmp/err" || fail "$(cat "$tmp/err")"
+  printf '%s\n' '#1' AA BB '' '#2' AB AB '' '#3' BB AA '' '#4' BA BA '' '4 : complete!' >"$tmp/expected"
+  diff "$tmp/expected" "$tmp/out" || fail "the four tilings of 2 x 2 by A and B"
+  "$prog" --pieces="$tmp/two" --board=2x2 --first 2 >"$tmp/out"
+  head -n 7 "$tmp/expected" | diff - "$tmp/out" || fail "--first 2"
+  "$prog" --pieces="$tmp/two" --board=2x2 --first 3 --format=json | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert [p["name"] for p in d["pieces"]] == ["A", "B"] and d["pieces"][0]["copies"] == 1, d
+assert d["count"] == 3 and not d["complete"] and not d["stopped"] and len(d["tilings"]) == 3, d
+t = d["tilings"][1]["pieces"]
+assert [(p["name"], p["orientation"], p["anchor"], p["cells"]) for p in t] == [
+    ("A", 2, [1, 0], [[1, 0], [1, 1]]), ("B", 2, [2, 0], [[2, 0], [2, 1]])], t' || fail "JSON"
+  "$prog" --pieces="$tmp/two" --board=2x2 --count --format=json | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["count"] == 4 and d["complete"] and "tilings" not in d, d' || fail "the count in JSON"
+  ;;
+pieces_bad_input)
+  # Each refused with one line naming the problem (and its line and column
+  # where it has one), status 2 and nothing on stdout.
+  refused() { # PATTERN, then the arguments
+    local pattern=$1
+    shift
+    "$prog" "$@" >"$tmp/out" 2>"$tmp/err"
+    status=$?
+    expect 2 "$pattern"
+    [ ! -s "$tmp/out" ] || fail "$*: stdout is not empty: $(cat "$tmp/out")"
+  }
+  printf 'A.A\n' >"$tmp/apart"
+  refused "^kavelo-cli: --pieces '.*': line 1, column 3: .* not joined" --pieces="$tmp/apart" --count
+  printf 'AA\n\nAA\n' >"$tmp/twice"
+  refused "^kavelo-cli: --pieces '.*': line 3, column 1: a second piece A" --pieces="$tmp/twice" --count
+  printf 'AA\n\nA: 0\n' >"$tmp/zero"
+  refused "^kavelo-cli: --pieces '.*': line 3, column 4: '0' copies" --pieces="$tmp/zero" --count
+  printf 'AA\n\nA: lots\n' >"$tmp/junk"
+  refused "^kavelo-cli: --pieces '.*': line 3, column 4: 'lots' is neither" --pieces="$tmp/junk" --count
+  : >"$tmp/empty"
+  refused "^kavelo-cli: --pieces '.*': the pieces file is empty" --pieces="$tmp/empty" --count
+  refused "^kavelo-cli: --pieces 'nonesuch': neither a set of pieces \(pentominoes .*\) nor a pieces file" \
+    --pieces=nonesuch --count
+  refused "^kavelo-cli: '--pieces': missing the pieces" --count --pieces=
+  # The board: cells against the pieces' area, a name that is no piece, a
+  # name drawn on cells that are not its piece.
+  refused "^kavelo-cli: the board has 25 cells and the pieces cover 20; they must be the same$" \
+    --pieces=tetrominoes --board=5x5 --count
+  printf 'AAA\n\nBB\n\nA: 3\nB: *\n' >"$tmp/three"
+  refused "^kavelo-cli: the board has 8 cells and the pieces of a fixed number of copies cover 9; they must fit on it$" \
+    --pieces="$tmp/three" --board=2x4 --count
+  printf '.Q\n..\n' >"$tmp/board"
+  refused "^kavelo-cli: --board '.*': line 1, column 2: 'Q' names no piece of the set$" \
+    --pieces="$tmp/three" --board="$tmp/board" --count
+  printf 'A.A\n...\n...\n' >"$tmp/board"
+  refused "^kavelo-cli: --board '.*': line 1, column 1: piece A is drawn on 2 cells; one copy is drawn, on 3$" \
+    --pieces="$tmp/three" --board="$tmp/board" --count
+  printf 'AA.\nA..\n...\n' >"$tmp/board"
+  refused "^kavelo-cli: --board '.*': line 1, column 1: the cells of A are not piece A" \
+    --pieces="$tmp/three" --board="$tmp/board" --count
+  refused "^kavelo-cli: the board's 262144 cells and the pieces' [0-9]+ orientations are more places to try than the search holds" \
+    --pieces=tetrominoes --board=64x64x64 --count
+  # What takes the default set only, yet; both from standard input.
+  refused "^kavelo-cli: '--fix': " --pieces=tetrominoes --board=4x5 --fix I@1,0 --count
+  refused "^kavelo-cli: '--distinct': " --pieces=tetrominoes --board=4x5 --distinct --count
+  refused "^kavelo-cli: '--svg': " --pieces=tetrominoes --board=4x5 --first 1 --svg="$tmp/p.svg"
+  [ ! -e "$tmp/p.svg" ] || fail "--svg wrote a file"
+  refused "^kavelo-cli: '--board -': the pieces are read from standard input" --pieces=- --board=- --count
+  ;;
+pieces_ctrl_c)
+  # Ctrl+C while counting and while listing other pieces: the one line with
+  # how far it got, SIGINT, and JSON that parses.
+  for mode in "--count" "--first 1000000 --format=json"; do
+    # shellcheck disable=SC2086 # the mode's words are its arguments
+    env --default-signal=INT "$prog" --pieces=one-sided-pentominoes --board=5x18 $mode >"$tmp/out" 2>"$tmp/err" &
+    pid=$!
+    interrupt_once_caught $pid 0.3
+    wait $pid
+    status=$?
+    case $mode in
+    --count) expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions found so far: [0-9]+$" ;;
+    *)
+      expect 130 "^kavelo-cli: interrupted after [0-9.]+ s; solutions written: [0-9]+$"
+      python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); assert d["stopped"] and not d["complete"]' "$tmp/out" ||
+        fail "the JSON cut short by Ctrl+C does not parse: $(tail -c 200 "$tmp/out")"
+      ;;
+    esac
+  done
+  ;;
 pictures)
   # The first 12 tilings of the 5 x 12 board as text, JSON and SVG, checked
   # against each other; the SVG rendered by librsvg.

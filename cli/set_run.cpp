@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/set_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "cli/boards.h"
+#include "cli/cli.h"
+#include "cli/grids.h"
+#include "cli/pieces_file.h"
+#include "cli/shown.h"
+#include "cli/stdout_buffer.h"
+#include "cli/terminal.h"
+#include "core/set_tiling.h"
+
+namespace kavelo::cli {
+
+namespace {
+
+// The most a pieces file is read: more than the largest drawing and the
+// lines of copies of 61 pieces, so an endless one cannot hang the program.
+constexpr std::size_t piecesReadLimit = std::size_t{1} << 22;
+
+std::string where(int line, int column) {
+    if (line == 0) return "";
+    std::string s = "line " + std::to_string(line);
+    if (column != 0) s += ", column " + std::to_string(column);
+    return s + ": ";
+}
+
+// The text of a file, or of standard input for "-"; or why it cannot be read.
+std::optional<std::string> readText(std::string_view source, int& why) {
+    const bool fromStdin = source == "-";
+    const std::string path(source);
+    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno;
+        return std::nullopt;
+    }
+    // Read a piece at a time, so that a small file costs little.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() < piecesReadLimit) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, piecesReadLimit - text.size()));
+        if (n <= 0) {
+            if (n < 0) why = errno;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    if (!fromStdin) ::close(fd);
+    if (why != 0) return std::nullopt;
+    return text;
+}
+
+// The pieces --pieces names; throws UsageError.
+std::vector<DrawnPiece> loadPieces(std::string_view source) {
+    if (auto named = namedPieceSet(source)) return *named;
+    const std::string prefix = "--pieces " + quote(source) + ": ";
+    int why = 0;
+    const auto text = readText(source, why);
+    if (!text) {
+        std::string what = source == "-" ? "cannot read the pieces from standard input"
+                                         : "cannot read the pieces file";
+        if (source != "-" && why == ENOENT && source.find('/') == std::string_view::npos) {
+            what = "neither a set of pieces (";
+            for (std::string_view name : pieceSetNames)
+                what += std::string(name == pieceSetNames[0] ? "" : " ") + std::string(name);
+            what += ") nor a pieces file";
+        }
+        throw UsageError{prefix + what + ": " + std::strerror(why)};
+    }
+    auto parsed = parsePiecesText(*text);
+    if (auto const* e = std::get_if<PiecesError>(&parsed))
+        throw UsageError{prefix + where(e->line, e->column) + e->problem};
+    return std::get<std::vector<DrawnPiece>>(std::move(parsed));
+}
+
+SetPiece setPieceOf(DrawnPiece const& d) {
+    SetPiece p{d.name, {}, d.copies == anyCopies ? anyNumberOfCopies : d.copies, d.oneSided};
+    for (PieceCell c : d.cells)
+        p.cells.push_back({c.x, c.y, c.z});
+    return p;
+}
+
+} // namespace
+
+void checkSetOptions(Options const& opts) {
+    if (!opts.fixArgs.empty())
+        throw UsageError{"'--fix': with --pieces, fix a piece by drawing its name on its cells "
+                         "in the board file"};
+    if (opts.distinct)
+        throw UsageError{"'--distinct': counting up to the board's symmetries takes the default "
+                         "pieces only"};
+    if (opts.svg) throw UsageError{"'--svg': drawing the tilings takes the default pieces only"};
+}
+
+namespace {
+
+// The board's cells against what the pieces cover; throws UsageError.
+void checkArea(SetTiling const& t) {
+    const auto cells = static_cast<long long>(t.cells().size());
+    const long long area = t.fixedArea();
+    if (!t.anyCopies() && cells != area)
+        throw UsageError{"the board has " + std::to_string(cells) + " cells and the pieces cover " +
+                         std::to_string(area) + "; they must be the same"};
+    if (t.anyCopies() && area > cells)
+        throw UsageError{"the board has " + std::to_string(cells) +
+                         " cells and the pieces of a fixed number of copies cover " +
+                         std::to_string(area) + "; they must fit on it"};
+}
+
+// The most placements the engine is given room for: each cell times each
+// orientation of each piece, whether it lies on the board or not.
+constexpr long long mostPlacements = 1LL << 22;
+
+// A board and pieces within what the engine holds; throws UsageError.
+void checkSize(BoardShape const& board, std::vector<SetPiece> const& pieces) {
+    long long orients = 0;
+    for (SetPiece const& p : pieces)
+        orients += static_cast<long long>(
+            orientationsOf(normalised(p.cells), board.isSolid(), p.oneSided).size());
+    const long long cells = board.cellCount();
+    if (cells * orients > mostPlacements)
+        throw UsageError{"the board's " + std::to_string(cells) + " cells and the pieces' " +
+                         std::to_string(orients) +
+                         " orientations are more places to try than the search holds (" +
+                         std::to_string(mostPlacements) + " of a cell and an orientation)"};
+}
+
+// The pieces drawn in the board by name, each one copy fixed where it lies;
+// throws UsageError.
+std::vector<LaidPiece> drawnFixes(SetTiling const& t, SetBoard const& board,
+                                  std::string_view boardName) {
+    std::vector<LaidPiece> fixed;
+    for (NamedCells const& d : board.drawn) {
+        const std::string at = "--board " + quote(boardName) + ": " + where(d.line, d.column);
+        const auto p =
+            static_cast<int>(std::find_if(t.pieces().begin(), t.pieces().end(),
+                                          [&](SetPiece const& s) { return s.name == d.name; }) -
+                             t.pieces().begin());
+        const std::string name(1, d.name);
+        const auto size = t.pieces()[static_cast<std::size_t>(p)].cells.size();
+        if (d.cells.size() != size)
+            throw UsageError{at + "piece " + name + " is drawn on " +
+                             std::to_string(d.cells.size()) + " cells; one copy is drawn, on " +
+                             std::to_string(size)};
+        const Shape shape = normalised(d.cells);
+        const auto& orients = t.orientations(p);
+        const auto o = std::find(orients.begin(), orients.end(), shape) - orients.begin();
+        if (static_cast<std::size_t>(o) == orients.size())
+            throw UsageError{at + "the cells of " + name + " are not piece " + name +
+                             " in any of its orientations"};
+        fixed.push_back({p, static_cast<int>(o), t.cellNumber(d.cells.front())});
+    }
+    return fixed;
+}
+
+// The cells of a tiling as one name each, '#' outside the board.
+std::string gridOf(SetTiling const& t, Layout const& layout, std::uint64_t number) {
+    BoardShape const& board = t.board();
+    std::vector<char> name(t.cells().size(), '.');
+    for (LaidPiece const& p : layout)
+        for (const int c : t.cellsOf(p))
+            name[static_cast<std::size_t>(c)] = t.pieces()[static_cast<std::size_t>(p.piece)].name;
+    std::string text = '#' + std::to_string(number) + '\n';
+    for (int layer = 0; layer < board.layers; ++layer) {
+        if (layer > 0) text += std::string(static_cast<std::size_t>(board.columns), '-') + '\n';
+        for (int row = 0; row < board.rows; ++row) {
+            for (int col = 0; col < board.columns; ++col) {
+                const int c = t.cellNumber({col, row, layer});
+                text += c < 0 ? '#' : name[static_cast<std::size_t>(c)];
+            }
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+std::string cellJson(CellAt c, bool solid) {
+    return '[' + std::to_string(c.col + 1) + ", " + std::to_string(c.row) +
+           (solid ? ", " + std::to_string(c.layer) : "") + ']';
+}
+
+// The start of the JSON document: the board, the pieces, the fixed ones.
+std::string jsonHead(SetTiling const& t, std::vector<LaidPiece> const& fixed, bool listing) {
+    BoardShape const& board = t.board();
+    std::string s = "{\n  \"board\": {" +
+                    (board.isSolid() ? "\"layers\": " + std::to_string(board.layers) + ", " : "") +
+                    "\"rows\": " + std::to_string(board.rows) +
+                    ", \"columns\": " + std::to_string(board.columns) + ", \"cells\": [";
+    for (int layer = 0; layer < board.layers; ++layer) {
+        if (board.isSolid()) s += layer == 0 ? "[" : ", [";
+        for (int row = 0; row < board.rows; ++row)
+            s += std::string(row == 0 ? "\"" : ", \"") + boardRow(board, row, layer) + '"';
+        if (board.isSolid()) s += ']';
+    }
+    s += "]},\n  \"pieces\": [";
+    for (SetPiece const& p : t.pieces()) {
+        s += std::string(&p == &t.pieces().front() ? "\n" : ",\n") + "    {\"name\": \"" + p.name +
+             "\", \"copies\": " +
+             (p.copies == anyNumberOfCopies ? "\"*\"" : std::to_string(p.copies)) +
+             ", \"one-sided\": " + (p.oneSided ? "true" : "false") + ", \"cells\": [";
+        for (SpaceStep const& c : p.cells)
+            s += std::string(&c == &p.cells.front() ? "" : ", ") + '[' + std::to_string(c.dcol) +
+                 ", " + std::to_string(c.drow) +
+                 (t.inSpace() ? ", " + std::to_string(c.dlayer) : "") + ']';
+        s += "]}";
+    }
+    s += "\n  ],\n  \"fixed\": " + std::to_string(fixed.size()) + ",\n";
+    if (listing) s += "  \"tilings\": [";
+    return s;
+}
+
+// One tiling in JSON: its pieces in the set's order, each with its
+// orientation (from 1), its anchor and its cells.
+std::string jsonTiling(SetTiling const& t, Layout const& layout, std::uint64_t number,
+                       std::size_t fixedCount) {
+    std::vector<std::size_t> order(layout.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return layout[a].piece < layout[b].piece;
+    });
+    std::string s = std::string(number == 1 ? "\n" : ",\n") +
+                    "    {\"number\": " + std::to_string(number) + ", \"pieces\": [";
+    for (const std::size_t i : order) {
+        LaidPiece const& p = layout[i];
+        s += std::string(i == order.front() ? "\n" : ",\n") + "      {\"name\": \"" +
+             t.pieces()[static_cast<std::size_t>(p.piece)].name +
+             "\", \"orientation\": " + std::to_string(p.orient + 1) + ", \"anchor\": " +
+             cellJson(t.cells()[static_cast<std::size_t>(p.anchor)], t.inSpace()) +
+             ", \"cells\": [";
+        const std::vector<int> cells = t.cellsOf(p);
+        for (std::size_t j = 0; j < cells.size(); ++j)
+            s += std::string(j == 0 ? "" : ", ") +
+                 cellJson(t.cells()[static_cast<std::size_t>(cells[j])], t.inSpace());
+        s += std::string("], \"fixed\": ") + (i < fixedCount ? "true}" : "false}");
+    }
+    return s + "\n    ]}";
+}
+
+// Where the listed tilings go, each written whole: text or JSON.
+class SetListing {
+  public:
+    SetListing(std::ostream& to, SetTiling const& t, Options const& o,
+               std::vector<LaidPiece> const& fixed)
+        : out(to), tiling_(t), opts(o), fixedCount(fixed.size()) {
+        if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()))
+            flushEach = fd->interactive();
+        if (opts.json) put(jsonHead(t, fixed, opts.mode == Options::Mode::first));
+    }
+    bool tiling(Layout const& layout) {
+        if (interrupted.load(std::memory_order_relaxed)) return false;
+        ++listed;
+        if (opts.json)
+            put(jsonTiling(tiling_, layout, listed, fixedCount));
+        else
+            put((listed > 1 ? "\n" : "") + gridOf(tiling_, layout, listed));
+        endOf.push_back(bytesPut);
+        if (flushEach) out.flush();
+        return static_cast<bool>(out);
+    }
+    void end(std::uint64_t count, bool complete, bool stopped) {
+        std::ostringstream s;
+        if (opts.json) {
+            if (opts.mode == Options::Mode::first) s << (listed == 0 ? "],\n" : "\n  ],\n");
+            s << "  \"count\": " << count << ",\n  \"complete\": " << (complete ? "true" : "false")
+              << ",\n  \"stopped\": " << (stopped ? "true" : "false") << "\n}\n";
+        } else if (complete) {
+            if (listed > 0) s << '\n';
+            printComplete(s, count);
+        }
+        put(s.str());
+    }
+    std::uint64_t written() const {
+        std::uint64_t reached = bytesPut;
+        if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()))
+            reached = fd->delivered();
+        else if (!out)
+            return listed == 0 ? 0 : listed - 1;
+        return static_cast<std::uint64_t>(std::upper_bound(endOf.begin(), endOf.end(), reached) -
+                                          endOf.begin());
+    }
+    std::uint64_t listed = 0;
+
+  private:
+    void put(std::string const& s) {
+        out << s;
+        bytesPut += s.size();
+    }
+    std::ostream& out;
+    SetTiling const& tiling_;
+    Options const& opts;
+    std::size_t fixedCount;
+    bool flushEach = false;
+    std::uint64_t bytesPut = 0;
+    std::vector<std::uint64_t> endOf;
+};
+
+// The search, counting or listing; the tilings counted or listed, and
+// whether Ctrl+C stopped it.
+std::pair<std::uint64_t, bool> searchSet(Options const& opts, SetTiling const& t,
+                                         std::vector<LaidPiece> const& fixed, SetListing& listing,
+                                         bool showLive) {
+    SetQuery query;
+    query.fixed = fixed;
+    query.interrupt = &interrupted;
+    query.threads = opts.threads == 0 ? processors() : opts.threads;
+    if (interrupted.load(std::memory_order_relaxed)) {
+        listing.end(0, false, true);
+        return {0, true};
+    }
+    if (opts.mode == Options::Mode::count) {
+        std::atomic<std::uint64_t> found{0};
+        TilingResult r;
+        {
+            std::optional<ProgressThread> live;
+            if (showLive) live.emplace(found);
+            query.progress = [&](std::uint64_t n) { found.store(n, std::memory_order_relaxed); };
+            r = solveSet(t, query, {});
+        }
+        clearProgress();
+        const bool stopped = r.end == TilingEnd::interrupted;
+        listing.end(r.count, !stopped, stopped);
+        return {r.count, stopped};
+    }
+    query.limit = static_cast<std::uint64_t>(opts.firstN);
+    const TilingResult r = solveSet(t, query, [&](Layout const& l) { return listing.tiling(l); });
+    const bool stopped = r.end == TilingEnd::interrupted || interrupted.load();
+    if (r.end != TilingEnd::stopped || stopped)
+        listing.end(listing.listed,
+                    r.end == TilingEnd::complete && !stopped && r.count < query.limit, stopped);
+    return {listing.listed, stopped};
+}
+
+// The pieces and the board, checked; throws UsageError.
+struct SetSetup {
+    std::optional<SetTiling> tiling;
+    std::vector<LaidPiece> fixed;
+};
+SetSetup setUpSet(Options const& opts) {
+    checkSetOptions(opts);
+    if (opts.pieces == "-" && opts.board == "-")
+        throw UsageError{"'--board -': the pieces are read from standard input; give the board "
+                         "as a file"};
+    const std::vector<DrawnPiece> drawn = loadPieces(opts.pieces);
+    std::string names;
+    std::vector<SetPiece> pieces;
+    for (DrawnPiece const& d : drawn) {
+        names += d.name;
+        pieces.push_back(setPieceOf(d));
+    }
+    auto loaded = loadSetBoard(opts.board, names);
+    if (auto const* problem = std::get_if<std::string>(&loaded)) throw UsageError{*problem};
+    SetBoard board = std::get<SetBoard>(std::move(loaded));
+    checkSize(board.shape, pieces);
+    SetSetup s;
+    s.tiling.emplace(board.shape, std::move(pieces));
+    checkArea(*s.tiling);
+    s.fixed = drawnFixes(*s.tiling, board, opts.board);
+    return s;
+}
+
+} // namespace
+
+int runSet(Options const& opts, std::ostream& out, std::ostream& err, bool showLive,
+           std::chrono::steady_clock::time_point start) {
+    SetSetup setup;
+    try {
+        setup = setUpSet(opts);
+    } catch (UsageError const& e) {
+        if (interrupted.load(std::memory_order_relaxed)) return finishRun(out, err, start);
+        err << "kavelo-cli: " << e.message << '\n';
+        return exitUsage;
+    }
+    SetListing listing(out, *setup.tiling, opts, setup.fixed);
+    const std::uint64_t found =
+        searchSet(opts, *setup.tiling, setup.fixed, listing, showLive).first;
+    out.flush();
+    return opts.mode == Options::Mode::count
+               ? finishRun(out, err, start, "solutions found so far", found)
+               : finishRun(out, err, start, "solutions written", listing.written());
+}
+
+} // namespace kavelo::cli
