@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 f.column < 1)
                 std::abort();
             pieces |= 1u << f.piece;
-            for (CellAt c : cellsOf(spaceOrient(f.piece, f.orient), CellAt{f.col, f.row, f.layer})) {
+            for (CellAt c :
+                 cellsOf(spaceOrient(f.piece, f.orient), CellAt{f.col, f.row, f.layer})) {
                 if (!board->has(c.col, c.row, c.layer) ||
                     covered[board->indexOf(c.col, c.row, c.layer)]++ != 0)
                     std::abort();
