@@ -20,10 +20,8 @@ std::string layerPart(BoardShape const& board, int layer) {
 
 } // namespace
 
-JsonListing::JsonListing(std::ostream& to, BoardShape const& board, bool distinct, bool listed,
-                         std::vector<Fix> const& fixes)
-    : out(to), listing(listed), solid(board.isSolid()) {
-    std::string s = "{\n  \"board\": {" +
+std::string jsonBoard(BoardShape const& board) {
+    std::string s = "\"board\": {" +
                     (board.isSolid() ? "\"layers\": " + std::to_string(board.layers) + ", " : "") +
                     "\"rows\": " + std::to_string(board.rows) +
                     ", \"columns\": " + std::to_string(board.columns) + ", \"cells\": [";
@@ -34,7 +32,13 @@ JsonListing::JsonListing(std::ostream& to, BoardShape const& board, bool distinc
             s += std::string(row == 0 ? "\"" : ", \"") + boardRow(board, row, layer) + '"';
         if (board.isSolid()) s += ']';
     }
-    s += "]},\n  \"distinct\": ";
+    return s + "]}";
+}
+
+JsonListing::JsonListing(std::ostream& to, BoardShape const& board, bool distinct, bool listed,
+                         std::vector<Fix> const& fixes)
+    : out(to), listing(listed), solid(board.isSolid()) {
+    std::string s = "{\n  " + jsonBoard(board) + ",\n  \"distinct\": ";
     s += distinct ? "true" : "false";
     s += ",\n  \"fixed\": [";
     std::vector<Fix> byPiece = fixes;

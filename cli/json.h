@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "cli/boards.h"
@@ -11,6 +12,11 @@
 #include "core/tiling.h"
 
 namespace kavelo::cli {
+
+// The board as the JSON documents give it: "board": {"rows", "columns",
+// "cells": [one string a row, as a board file]}, in a solid "layers" first
+// and "cells" a list of each layer's rows.
+std::string jsonBoard(BoardShape const& board);
 
 // One JSON document on out, written as the tilings come:
 // {"board": {"rows", "columns", "cells": [one string a row, as a board file]},

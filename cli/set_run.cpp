@@ -18,6 +18,7 @@
 #include "cli/boards.h"
 #include "cli/cli.h"
 #include "cli/grids.h"
+#include "cli/json.h"
 #include "cli/pieces_file.h"
 #include "cli/shown.h"
 #include "cli/stdout_buffer.h"
@@ -195,18 +196,7 @@ std::string cellJson(CellAt c, bool solid) {
 
 // The start of the JSON document: the board, the pieces, the fixed ones.
 std::string jsonHead(SetTiling const& t, std::vector<LaidPiece> const& fixed, bool listing) {
-    BoardShape const& board = t.board();
-    std::string s = "{\n  \"board\": {" +
-                    (board.isSolid() ? "\"layers\": " + std::to_string(board.layers) + ", " : "") +
-                    "\"rows\": " + std::to_string(board.rows) +
-                    ", \"columns\": " + std::to_string(board.columns) + ", \"cells\": [";
-    for (int layer = 0; layer < board.layers; ++layer) {
-        if (board.isSolid()) s += layer == 0 ? "[" : ", [";
-        for (int row = 0; row < board.rows; ++row)
-            s += std::string(row == 0 ? "\"" : ", \"") + boardRow(board, row, layer) + '"';
-        if (board.isSolid()) s += ']';
-    }
-    s += "]},\n  \"pieces\": [";
+    std::string s = "{\n  " + jsonBoard(t.board()) + ",\n  \"pieces\": [";
     for (SetPiece const& p : t.pieces()) {
         s += std::string(&p == &t.pieces().front() ? "\n" : ",\n") + "    {\"name\": \"" + p.name +
              "\", \"copies\": " +
