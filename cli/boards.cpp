@@ -190,9 +190,8 @@ std::variant<std::vector<Fix>, BoardError> drawnPieces(TextBoard const& t) {
     return fixes;
 }
 
-} // namespace
-
-std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
+// A board's lines, split into its layers; an error when it has none.
+std::variant<TextBoard, BoardError> readLines(std::string_view text) {
     TextBoard t;
     t.lines = linesOf(text);
     if (t.lines.empty())
@@ -200,6 +199,15 @@ std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
     auto layers = layersOf(t.lines);
     if (auto const* error = std::get_if<BoardError>(&layers)) return *error;
     t.layers = std::get<Layers>(std::move(layers));
+    return t;
+}
+
+} // namespace
+
+std::variant<DrawnBoard, BoardError> parseBoardText(std::string_view text) {
+    auto read = readLines(text);
+    if (auto const* error = std::get_if<BoardError>(&read)) return *error;
+    TextBoard t = std::get<TextBoard>(std::move(read));
 
     int cells = 0;
     for (std::size_t i = 0; i < t.lines.size(); ++i)
@@ -328,13 +336,9 @@ std::optional<BoardError> checkSetLine(std::string_view line, int lineNo, std::s
 
 std::variant<SetBoard, BoardError> parseSetBoardText(std::string_view text,
                                                      std::string_view names) {
-    TextBoard t;
-    t.lines = linesOf(text);
-    if (t.lines.empty())
-        return BoardError{"the board is empty; draw it with one '.' for each cell"};
-    auto layers = layersOf(t.lines);
-    if (auto const* error = std::get_if<BoardError>(&layers)) return *error;
-    t.layers = std::get<Layers>(std::move(layers));
+    auto read = readLines(text);
+    if (auto const* error = std::get_if<BoardError>(&read)) return *error;
+    TextBoard t = std::get<TextBoard>(std::move(read));
     int cells = 0;
     for (std::size_t i = 0; i < t.lines.size(); ++i)
         if (!separatesLayers(t.lines[i]))
