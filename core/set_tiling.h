@@ -87,6 +87,7 @@ class SetTiling {
         std::int32_t piece, orient;
         std::int32_t masks, maskCount; // its (word, mask) pairs in masks()
         std::int32_t nextPiece;        // the first placement of a later piece at its cell
+        std::int32_t holes, holeCount; // its cells next to it in holes()
     };
     struct WordMask {
         std::uint32_t word;
@@ -98,6 +99,33 @@ class SetTiling {
         return placements_[static_cast<std::size_t>(k)];
     }
     const WordMask* masks() const { return masks_.data(); }
+    // One cell next to a placement, or two next to each other, as bits from
+    // the placement's anchor, and the cells around them: when all of those
+    // are covered and they are not, they are cut off.
+    struct Hole {
+        std::uint64_t cells, around;
+    };
+    const Hole* holes() const { return holes_.data(); }
+    // What fits at cell i, when window is the 64 cells from it (a bit set
+    // where covered): the placements [firstAt(i), firstAt(i + 1)) as bits of
+    // fitWords(i) words, placement firstAt(i) + j the bit j; or nothing
+    // (fitWords(i) 0) where the table is not made.
+    static constexpr int maxFitWords = 4;
+    int fitWords(int i) const {
+        return fitAt_.empty() ? 0 : fitAt_[static_cast<std::size_t>(i)].words;
+    }
+    void fitting(int i, std::uint64_t window, std::uint64_t* out) const {
+        const FitAt& f = fitAt_[static_cast<std::size_t>(i)];
+        for (int w = 0; w < f.words; ++w)
+            out[w] = ~std::uint64_t{0};
+        const std::uint64_t* row = fitTable_.data() + f.row;
+        for (int b = 0; b < f.bytes; ++b, window >>= 8, row += 256 * f.words)
+            for (int w = 0; w < f.words; ++w)
+                out[w] &= row[(window & 0xFF) * static_cast<std::size_t>(f.words) +
+                              static_cast<std::size_t>(w)];
+    }
+    // The fewest cells of a piece.
+    std::size_t smallest() const { return smallest_; }
     // When every placement's cells lie within 64 cells from its anchor in
     // scan order (windowed()), each one's cells as bits from its anchor's:
     // what it needs free in the 64 cells from the anchor on.
@@ -106,8 +134,33 @@ class SetTiling {
         return fromAnchor_[static_cast<std::size_t>(k)];
     }
     std::size_t words() const { return (cells_.size() + 63) / 64; }
+    // The cell numbers next to cell i (sharing a side or a face), -1 where
+    // there is none: six for each cell.
+    const int* sides(int i) const { return &sides_[static_cast<std::size_t>(i) * 6]; }
+    // Whether cell i is of the first of the board's two colours, as on a
+    // chessboard: its column, row and layer add up to an even number.
+    bool evenCell(int i) const {
+        const CellAt& c = cells_[static_cast<std::size_t>(i)];
+        return (c.col + c.row + c.layer) % 2 == 0;
+    }
+    // How many more cells of one colour than of the other piece p covers,
+    // wherever it lies.
+    int imbalance(int p) const { return imbalance_[static_cast<std::size_t>(p)]; }
+    // The copies left of every piece of a fixed number of copies as one
+    // number: the sum of each one's copies left times its weight, or no
+    // weights (memoisable() false) when those numbers do not fit in 64 bits.
+    bool memoisable() const { return memoisable_; }
+    std::uint64_t leftWeight(int p) const { return leftWeights_[static_cast<std::size_t>(p)]; }
 
   private:
+    void addPlacement(const LaidPiece& laid);
+    void makeFitTable();
+    struct FitAt {
+        std::size_t row = 0; // in fitTable_
+        int bytes = 0, words = 0;
+    };
+    std::vector<FitAt> fitAt_;
+    std::vector<std::uint64_t> fitTable_;
     BoardShape board_;
     std::vector<SetPiece> pieces_;
     std::vector<CellAt> cells_;
@@ -117,8 +170,17 @@ class SetTiling {
     std::vector<Placement> placements_;
     std::vector<WordMask> masks_;
     std::vector<std::uint64_t> fromAnchor_;
+    std::vector<std::uint64_t> leftWeights_;
+    std::vector<Hole> holes_;
+    std::size_t smallest_ = SIZE_MAX;
+    std::vector<int> sides_;
+    std::vector<int> imbalance_;
     bool windowed_ = true;
+    bool memoisable_ = false;
 };
+
+// The numbers of tilings below states met before, kept by counting.
+class CountMemo;
 
 // The search as steps: each call of next() goes on where the last one
 // stopped and returns at the next tiling, at the end, or when interrupted.
@@ -141,11 +203,27 @@ class SetWalk {
     // search.
     std::size_t stopAt = 0;
 
+    // Counts what next() would return, all at once, on a walk not started:
+    // the tilings below a state depend only on its first empty cell, the 64
+    // cells from there on and the copies left, so with a memo the number
+    // below a state met before is taken from it. Returns false when
+    // interrupted; counted() says how many were found until then.
+    bool countAll(CountMemo* memo);
+    std::uint64_t counted() const { return found_; }
+
   private:
     bool fits(const SetTiling::Placement& p) const;
     void lay(std::int32_t k);
     void lift(std::int32_t k);
+    void tally(int piece, int by);
     int firstEmpty(int from) const;
+    bool mayBeCovered() const;
+    bool cutsOff(const SetTiling::Placement& p, std::uint64_t window) const;
+    std::uint64_t windowAt(int cell) const;
+    std::int32_t firstFitting(std::int32_t k, std::int32_t end, std::uint64_t window) const;
+    bool pollStops();
+    void countFrom(int cell, CountMemo* memo);
+    void countWith(int cell, std::int32_t k, CountMemo* memo);
     struct Frame {
         int cell;
         std::int32_t next;
@@ -155,9 +233,12 @@ class SetWalk {
     const std::atomic<bool>* interrupt_;
     Layout fixed_;
     std::vector<std::uint64_t> covered_;
-    std::vector<int> left_;   // copies left per piece; a large number for any
-    long long fixedLeft_ = 0; // cells the pieces of fixed copies still have to cover
-    long long empty_ = 0;     // cells not covered
+    std::vector<int> left_;     // copies left per piece; a large number for any
+    long long fixedLeft_ = 0;   // cells the pieces of fixed copies still have to cover
+    long long empty_ = 0;       // cells not covered
+    std::uint64_t leftKey_ = 0; // the copies left as one number (SetTiling::leftWeight)
+    std::uint64_t found_ = 0;   // tilings counted by countAll
+    bool stopped_ = false;      // countAll interrupted
     std::vector<Frame> stack_;
     std::uint32_t polls_ = 0;
     bool started_ = false, done_ = false, blocked_ = false;
@@ -175,8 +256,12 @@ struct SetQuery {
     int threads = 0;
 };
 
+// Counts the tilings, the quickest way (core/set_count.cpp): on query.threads
+// threads, found in no particular order.
+TilingResult countSet(const SetTiling& t, const SetQuery& query);
+
 // Emits the tilings in the search's order; emit returning false stops the
-// search. An empty emit only counts them.
+// search. An empty emit only counts them (countSet).
 TilingResult solveSet(const SetTiling& t, const SetQuery& query,
                       const std::function<bool(const Layout&)>& emit);
 

@@ -235,6 +235,10 @@ pieces_counts)
     fail "the pieces from standard input"
   # The tetrominoes cannot tile a rectangle (a colouring shows it): none.
   [ "$("$prog" --pieces=tetrominoes --board=4x5 --count)" = "0 : complete!" ] || fail "tetrominoes on 4 x 5"
+  # Nor can the 35 hexominoes tile 6 x 35: answered at once, where a search
+  # would go on for ages.
+  [ "$(timeout 20 "$prog" --pieces=hexominoes --board=6x35 --count)" = "0 : complete!" ] ||
+    fail "hexominoes on 6 x 35"
   # A board file with a hole in it, and a piece drawn in it by name fixed.
   printf '%s\n' .......... ....##.... .......... >"$tmp/holed"
   printf '%s\n' AA '' 'A: *' >"$tmp/dominoes"

@@ -13,7 +13,9 @@
 
 #include "core/catalog.h"
 #include "core/set_tiling.h"
+#include "core/solid.h"
 #include "core/tiling.h"
+#include "tests/yardsticks/classic_counts.h"
 #include "tests/yardsticks/dlx.h"
 
 namespace kavelo {
@@ -266,6 +268,81 @@ TEST(SetTiling, TheTwelveOnTheWindowsBoardAreTheDefaultEnginesTilings) {
     std::sort(mine.begin(), mine.end());
     std::sort(theirs.begin(), theirs.end());
     EXPECT_EQ(mine, theirs);
+}
+
+// Counting takes its short cuts (one piece kept to a place of each class
+// under the board's symmetries, the board turned, states kept where copies
+// come back): the twelve once each count as the default engine counts, on
+// the classic boards, on 4 x 15 standing up, and in the 2 x 3 x 10 box, on
+// one thread and on three.
+TEST(SetTiling, CountingShortCutsKeepTheCounts) {
+    std::vector<SetPiece> twelve;
+    for (const PieceDrawing& d : defaultPieces)
+        twelve.push_back({d.letter, shapeOfDrawing(d.rows), 1, false});
+    const auto defaultCount = [](const BoardShape& b) {
+        TilingQuery q;
+        q.board = b;
+        return solveBoard(q, {}).count;
+    };
+    std::vector<std::pair<std::string, BoardShape>> boards;
+    for (const ClassicCount& c : classicCounts)
+        boards.emplace_back(c.board, *namedBoard(c.board));
+    boards.emplace_back("15 rows by 4", turned(*namedBoard("4x15"), {{1, 0, 2}, {}}));
+    boards.emplace_back("2x3x10", *namedBoard("2x3x10"));
+    for (const auto& [name, board] : boards) {
+        const SetTiling t(board, twelve);
+        const std::uint64_t expected = defaultCount(board);
+        SetQuery q;
+        EXPECT_EQ(solveSet(t, q, {}).count, expected) << name;
+        q.threads = 3;
+        EXPECT_EQ(solveSet(t, q, {}).count, expected) << name << " on threads";
+    }
+    // The 18 one-sided pentominoes on 3 x 30: 46 tilings up to the board's
+    // turns and reflections, four of each.
+    std::vector<SetPiece> oneSided;
+    for (const SetPiece& p : twelve) {
+        oneSided.push_back({p.name, p.cells, 1, true});
+        const auto& turns = orientationsOf(normalised(p.cells), false, true);
+        const Shape mirror = imageOf(SpaceIsometry{{0, 1, 2}, {true, false, false}}, p.cells);
+        if (std::find(turns.begin(), turns.end(), mirror) == turns.end())
+            oneSided.push_back({static_cast<char>(p.name + 32), mirror, 1, true});
+    }
+    ASSERT_EQ(oneSided.size(), 18u);
+    EXPECT_EQ(solveSet(SetTiling(boardOf(box(30, 3)), oneSided), {}, {}).count, 184u);
+}
+
+// Boards no search could tile are answered before searching: the walk never
+// polls. Dominoes on a chessboard less two opposite corners (31 copies, or
+// any number): one colour has two cells more. Dominoes of any number on a
+// chessboard whose last corner is cut off by two cells left out.
+TEST(SetTiling, HopelessBoardsAreAnsweredAtOnce) {
+    dlx::Cells chess = box(8, 8);
+    dlx::Cells corners(chess.begin() + 1, chess.end() - 1);
+    dlx::Cells cutOff = chess;
+    std::erase_if(cutOff,
+                  [](dlx::Cell c) { return (c.x == 7 && c.y == 6) || (c.x == 6 && c.y == 7); });
+    const dlx::Cells domino = drawn("##");
+    struct Case {
+        const char* what;
+        dlx::Cells board;
+        int copies;
+    } cases[] = {
+        {"31 dominoes, two corners less", corners, 31},
+        {"dominoes, two corners less", corners, dlx::anyNumber},
+        {"dominoes, a corner cut off", cutOff, dlx::anyNumber},
+    };
+    for (const Case& c : cases) {
+        const SetTiling t = tilingOf(c.board, {{domino, c.copies}});
+        SetWalk walk(t);
+        int polls = 0;
+        walk.onPoll = [&] { return ++polls, true; };
+        EXPECT_EQ(walk.next(), SetWalk::Step::end) << c.what;
+        EXPECT_EQ(polls, 0) << c.what;
+        SetQuery q;
+        q.progress = [&](std::uint64_t) { ++polls; };
+        EXPECT_EQ(solveSet(t, q, {}).count, 0u) << c.what;
+        EXPECT_EQ(polls, 0) << c.what;
+    }
 }
 
 } // namespace

@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Counting the tilings of any set, the quickest way: the order in which
+// they are found does not matter, so the count is free to
+//  - where pieces of any number of copies make states come back, keep the
+//    number of tilings below each state it meets (the tilings below a state
+//    depend only on its first empty cell, the 64 cells from there on and the
+//    copies left), and take it from there when it meets the state again;
+//  - count only the tilings with one piece of a single copy in one place of
+//    each class under the board's symmetries, each class's count times the
+//    number of its places;
+//  - search the board turned where its columns are shorter (the search's
+//    front is then narrower, its states fewer);
+//  - share the search out among threads, a few slots deep.
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "set_tiling.h"
+#include "solid.h"
+
+namespace kavelo {
+
+// A table of states and the number of tilings below each, of a fixed size: a
+// state that lands where another is kept takes its place. A state belongs to
+// a generation: the walks from one set of fixed pieces (the cells those
+// cover past a state's 64 are not part of its key).
+class CountMemo {
+  public:
+    // calloc: the pages of a table that is mostly not used cost nothing.
+    explicit CountMemo(int bits)
+        : entries_(static_cast<Entry*>(std::calloc(std::size_t{1} << bits, sizeof(Entry)))),
+          mask_((std::size_t{1} << bits) - 1) {}
+    bool allocated() const { return entries_ != nullptr; }
+    void startGeneration(std::uint32_t g) { generation_ = std::uint64_t{g} << 32; }
+    const std::uint64_t* find(int cell, std::uint64_t window, std::uint64_t left) const {
+        const Entry& e = entries_.get()[slot(cell, window, left)];
+        return e.cell == tag(cell) && e.window == window && e.left == left ? &e.count : nullptr;
+    }
+    void keep(int cell, std::uint64_t window, std::uint64_t left, std::uint64_t count) {
+        entries_.get()[slot(cell, window, left)] = {tag(cell), window, left, count};
+    }
+
+  private:
+    struct Entry {
+        std::uint64_t cell; // tag(cell); 0 for none
+        std::uint64_t window, left, count;
+    };
+    std::uint64_t tag(int cell) const {
+        return generation_ | (static_cast<std::uint64_t>(cell) + 1);
+    }
+    std::size_t slot(int cell, std::uint64_t window, std::uint64_t left) const {
+        std::uint64_t h = window * 0x9E3779B97F4A7C15u ^ left * 0xC2B2AE3D27D4EB4Fu ^
+                          static_cast<std::uint64_t>(cell) * 0x165667B19E3779F9u;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h) & mask_;
+    }
+    struct Free {
+        void operator()(Entry* e) const { std::free(e); }
+    };
+    std::unique_ptr<Entry, Free> entries_;
+    std::size_t mask_;
+    std::uint64_t generation_ = 0;
+};
+
+bool SetWalk::countAll(CountMemo* memo) {
+    started_ = done_ = true;
+    const int c = firstEmpty(0);
+    if (blocked_ || fixedLeft_ > empty_) return true;
+    if (c < 0) {
+        found_ += fixedLeft_ == 0 ? 1 : 0;
+        return true;
+    }
+    if (!t_.memoisable() || (memo && !memo->allocated())) memo = nullptr;
+    countFrom(c, memo);
+    return !stopped_;
+}
+
+void SetWalk::countFrom(int cell, CountMemo* memo) {
+    const std::uint64_t window = windowAt(cell);
+    if (memo)
+        if (const std::uint64_t* n = memo->find(cell, window, leftKey_)) {
+            found_ += *n;
+            return;
+        }
+    const std::uint64_t before = found_;
+    const std::int32_t first = t_.firstAt(cell), end = t_.firstAt(cell + 1);
+    if (const int words = t_.fitWords(cell); words > 0) {
+        std::uint64_t fit[SetTiling::maxFitWords];
+        t_.fitting(cell, window, fit);
+        for (int w = 0; w < words && !stopped_; ++w)
+            for (std::uint64_t bits = fit[w]; bits != 0 && !stopped_; bits &= bits - 1) {
+                const std::int32_t k = first + 64 * w + std::countr_zero(bits);
+                const SetTiling::Placement& p = t_.placement(k);
+                if (left_[static_cast<std::size_t>(p.piece)] != 0 &&
+                    !cutsOff(p, window | t_.fromAnchor(k)))
+                    countWith(cell, k, memo);
+            }
+    } else {
+        for (std::int32_t k = firstFitting(first, end, window); k < end && !stopped_;
+             k = firstFitting(k + 1, end, window))
+            countWith(cell, k, memo);
+    }
+    if (memo && !stopped_) memo->keep(cell, window, leftKey_, found_ - before);
+}
+
+// Lays placement k on the cell, counts what follows and lifts it.
+void SetWalk::countWith(int cell, std::int32_t k, CountMemo* memo) {
+    if (pollStops()) {
+        stopped_ = true;
+        return;
+    }
+    lay(k);
+    const int next = firstEmpty(cell + 1);
+    if (next < 0)
+        found_ += fixedLeft_ == 0 ? 1 : 0;
+    else if (fixedLeft_ <= empty_)
+        countFrom(next, memo);
+    lift(k);
+}
+
+namespace {
+
+// The states a count keeps, on one thread: 2^memoBits of 32 bytes, 32 MiB;
+// shared among the threads that count.
+constexpr int memoBits = 20;
+// How many slots deep the search is shared out among threads.
+constexpr std::size_t partDepth = 3;
+
+// The turns and reflections that map the board onto itself and each piece's
+// orientations onto themselves: each maps a tiling to a tiling. The identity
+// first.
+std::vector<SpaceIsometry> symmetriesOf(const SetTiling& t) {
+    const CubeBox box = boxOf(t.cells());
+    std::vector<SpaceIsometry> out;
+    for (const SpaceIsometry& g : allSpaceIsometries()) {
+        bool keeps = true;
+        for (std::size_t i = 0; i < 3 && keeps; ++i)
+            keeps = box.size[static_cast<std::size_t>(g.from[i])] == box.size[i];
+        for (std::size_t i = 0; i < t.cells().size() && keeps; ++i)
+            keeps = t.cellNumber(mapCell(g, box, t.cells()[i])) >= 0;
+        for (std::size_t p = 0; p < t.pieces().size() && keeps; ++p) {
+            const auto& orients = t.orientations(static_cast<int>(p));
+            keeps = std::find(orients.begin(), orients.end(), imageOf(g, orients.front())) !=
+                    orients.end();
+        }
+        if (keeps) out.push_back(g);
+    }
+    return out;
+}
+
+// A part of the count: the walk from some pieces fixed, its tilings each
+// standing for `weight` tilings, its states those of one generation.
+struct Part {
+    Layout fixed;
+    std::uint64_t weight = 1;
+    std::uint32_t generation = 0;
+};
+
+// The places of one piece, one of each class under the symmetries, each
+// with the size of its class; in scan order of their anchors.
+std::vector<Part> placesOf(const SetTiling& t, int piece, const std::vector<SpaceIsometry>& syms) {
+    const CubeBox box = boxOf(t.cells());
+    std::map<std::vector<int>, std::size_t> index; // a place's cells, sorted
+    std::vector<LaidPiece> places;
+    for (int i = 0; i < static_cast<int>(t.cells().size()); ++i)
+        for (std::int32_t k = t.firstAt(i); k < t.firstAt(i + 1); ++k)
+            if (t.placement(k).piece == piece) {
+                const LaidPiece laid{piece, t.placement(k).orient, i};
+                std::vector<int> cells = t.cellsOf(laid);
+                std::sort(cells.begin(), cells.end());
+                index.emplace(std::move(cells), places.size());
+                places.push_back(laid);
+            }
+    std::vector<Part> out;
+    std::vector<bool> met(places.size(), false);
+    for (std::size_t q = 0; q < places.size(); ++q) {
+        if (met[q]) continue;
+        Part part{{places[q]}, 0, 0};
+        for (const SpaceIsometry& g : syms) {
+            std::vector<int> image;
+            for (const int c : t.cellsOf(places[q]))
+                image.push_back(
+                    t.cellNumber(mapCell(g, box, t.cells()[static_cast<std::size_t>(c)])));
+            std::sort(image.begin(), image.end());
+            const std::size_t j = index.at(image);
+            if (!met[j]) met[j] = true, ++part.weight;
+        }
+        out.push_back(std::move(part));
+    }
+    return out;
+}
+
+// The piece kept to one place of each class: one of a single copy, the one
+// with the fewest orientations, of those the one spread the widest (its box
+// the largest: like the cross, it leaves the fewest ways round it); -1 for
+// none.
+int keptPiece(const SetTiling& t) {
+    int kept = -1;
+    std::pair<std::size_t, int> best{};
+    for (std::size_t p = 0; p < t.pieces().size(); ++p) {
+        if (t.pieces()[p].copies != 1) continue;
+        const CubeBox box = boxOf(t.pieces()[p].cells);
+        const std::pair<std::size_t, int> mark{t.orientations(static_cast<int>(p)).size(),
+                                               -box.size[0] * box.size[1] * box.size[2]};
+        if (kept < 0 || mark < best) kept = static_cast<int>(p), best = mark;
+    }
+    return kept;
+}
+
+// The parts the count is made of, each its own generation: with no pieces
+// fixed on a board with symmetries, one for each class of places of the
+// piece kept; else the whole search.
+std::vector<Part> partsOf(const SetTiling& t, const SetQuery& query) {
+    const std::vector<SpaceIsometry> syms =
+        query.fixed.empty() ? symmetriesOf(t) : std::vector<SpaceIsometry>{};
+    std::vector<Part> parts{{query.fixed, 1, 0}};
+    if (const int piece = keptPiece(t); piece >= 0 && syms.size() > 1)
+        parts = placesOf(t, piece, syms);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i].generation = static_cast<std::uint32_t>(i + 1);
+    return parts;
+}
+
+// Each part cut into the parts below its states of partDepth more slots,
+// for threads to share; the tilings found above them added to found.
+std::vector<Part> split(const SetTiling& t, const std::vector<Part>& whole, const SetQuery& query,
+                        std::atomic<std::uint64_t>& found, bool& interrupted) {
+    std::vector<Part> parts;
+    for (const Part& w : whole) {
+        SetWalk roots(t, w.fixed, query.interrupt);
+        roots.stopAt = partDepth;
+        for (SetWalk::Step s; (s = roots.next()) != SetWalk::Step::end;) {
+            if (s == SetWalk::Step::interrupted) {
+                interrupted = true;
+                return parts;
+            }
+            if (s == SetWalk::Step::tiling)
+                found += w.weight;
+            else
+                parts.push_back({roots.layout(), w.weight, w.generation});
+        }
+    }
+    return parts;
+}
+
+// The turn of the board whose search is quickest: a solid's as the default
+// set's engine turns it, a flat board's with the shorter side down its
+// columns; always a turn, never a mirror, so that every piece, turned over
+// or not, keeps its orientations.
+SpaceIsometry quickerTurn(const BoardShape& b) {
+    SpaceIsometry g;
+    if (b.isSolid())
+        g = quickestTurn(b);
+    else if (b.rows > b.columns)
+        g.from = {1, 0, 2};
+    if (!g.isTurn()) g.reversed[0] = true;
+    return g;
+}
+
+TilingResult countParts(const SetTiling& t, const SetQuery& query);
+
+} // namespace
+
+TilingResult countSet(const SetTiling& t, const SetQuery& query) {
+    if (const SpaceIsometry g = quickerTurn(t.board()); query.fixed.empty() && g != SpaceIsometry{})
+        return countParts(SetTiling(turned(t.board(), g), t.pieces()), query);
+    return countParts(t, query);
+}
+
+namespace {
+
+TilingResult countParts(const SetTiling& t, const SetQuery& query) {
+    const int threads = std::max(query.threads, 1);
+    std::atomic<std::uint64_t> found{0};
+    bool interrupted = false;
+    std::vector<Part> parts = partsOf(t, query);
+    if (threads > 1) parts = split(t, parts, query, found, interrupted);
+    if (interrupted) return {found.load(), TilingEnd::interrupted};
+
+    // Kept states pay where copies of any number make the same state come
+    // back again and again (a strip tiled by a few shapes); with a number of
+    // copies each, they come back too seldom to pay for looking them up (the
+    // one-sided pentominoes on 3 x 30 took twice as long with them, the 3 x
+    // 4 x 5 box with the twelve half as long again).
+    const bool memoised = t.anyCopies();
+    std::atomic<std::size_t> nextPart{0};
+    std::atomic<bool> stopped{false};
+    const auto work = [&](bool reports) {
+        CountMemo memo(memoised ? memoBits - static_cast<int>(
+                                                 std::bit_width(static_cast<unsigned>(threads - 1)))
+                                : 0);
+        for (std::size_t i; (i = nextPart++) < parts.size() && !stopped.load();) {
+            const Part& part = parts[i];
+            memo.startGeneration(part.generation);
+            SetWalk walk(t, part.fixed, query.interrupt);
+            if (reports && query.progress)
+                walk.onPoll = [&] {
+                    query.progress(found.load() + part.weight * walk.counted());
+                    return true;
+                };
+            const bool whole = walk.countAll(memoised ? &memo : nullptr);
+            found += part.weight * walk.counted();
+            if (!whole) stopped = true;
+        }
+    };
+    std::vector<std::thread> running;
+    for (int i = 1; i < threads; ++i)
+        running.emplace_back(work, false);
+    // While the threads count, one more tells the count now and then.
+    std::atomic<bool> counted{false};
+    std::thread reporter;
+    if (query.progress && threads > 1)
+        reporter = std::thread([&] {
+            while (!counted.load()) {
+                query.progress(found.load());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    work(threads == 1);
+    for (std::thread& r : running)
+        r.join();
+    counted = true;
+    if (reporter.joinable()) reporter.join();
+    const bool wasInterrupted = stopped.load() || (query.interrupt && query.interrupt->load());
+    return {found.load(), wasInterrupted ? TilingEnd::interrupted : TilingEnd::complete};
+}
+
+} // namespace
+
+} // namespace kavelo
