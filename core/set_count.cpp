@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the tilings of any set, the quickest way: the order in which
 // they are found does not matter, so the count is free to
-//  - where pieces of any number of copies make states come back, keep the
-//    number of tilings below each state it meets (the tilings below a state
-//    depend only on its first empty cell, the 64 cells from there on and the
-//    copies left), and take it from there when it meets the state again;
+//  - keep the number of tilings below each state it meets (the tilings
+//    below a state depend only on its first empty cell, the 64 cells from
+//    there on and the copies left), and take it from there when it meets
+//    the state again: where states come back (a narrow board, copies of any
+//    number); where they seldom do, it soon stops looking;
 //  - count only the tilings with one piece of a single copy in one place of
 //    each class under the board's symmetries, each class's count times the
 //    number of its places;
@@ -36,15 +37,23 @@ class CountMemo {
           mask_((std::size_t{1} << bits) - 1) {}
     bool allocated() const { return entries_ != nullptr; }
     void startGeneration(std::uint32_t g) { generation_ = std::uint64_t{g} << 32; }
-    const std::uint64_t* find(int cell, std::uint64_t window, std::uint64_t left) const {
+    // Whether the table still pays: it stops being looked at once the
+    // first trial's look-ups found too few states met before.
+    bool pays() const { return looks_ < trial || found_ * 16 >= trial; }
+    const std::uint64_t* find(int cell, std::uint64_t window, std::uint64_t left) {
         const Entry& e = entries_.get()[slot(cell, window, left)];
-        return e.cell == tag(cell) && e.window == window && e.left == left ? &e.count : nullptr;
+        const bool met = e.cell == tag(cell) && e.window == window && e.left == left;
+        if (looks_ < trial) ++looks_, found_ += met ? 1 : 0;
+        return met ? &e.count : nullptr;
     }
     void keep(int cell, std::uint64_t window, std::uint64_t left, std::uint64_t count) {
         entries_.get()[slot(cell, window, left)] = {tag(cell), window, left, count};
     }
 
   private:
+    // Judged on this many look-ups: a pass of a large search, a
+    // small search seen whole.
+    static constexpr std::uint64_t trial = std::uint64_t{1} << 20;
     struct Entry {
         std::uint64_t cell; // tag(cell); 0 for none
         std::uint64_t window, left, count;
@@ -64,6 +73,7 @@ class CountMemo {
     std::unique_ptr<Entry, Free> entries_;
     std::size_t mask_;
     std::uint64_t generation_ = 0;
+    std::uint64_t looks_ = 0, found_ = 0;
 };
 
 bool SetWalk::countAll(CountMemo* memo) {
@@ -81,6 +91,7 @@ bool SetWalk::countAll(CountMemo* memo) {
 
 void SetWalk::countFrom(int cell, CountMemo* memo) {
     const std::uint64_t window = windowAt(cell);
+    if (memo && !memo->pays()) memo = nullptr;
     if (memo)
         if (const std::uint64_t* n = memo->find(cell, window, leftKey_)) {
             found_ += *n;
@@ -107,7 +118,9 @@ void SetWalk::countFrom(int cell, CountMemo* memo) {
     if (memo && !stopped_) memo->keep(cell, window, leftKey_, found_ - before);
 }
 
-// Lays placement k on the cell, counts what follows and lifts it.
+// Lays placement k on the cell, counts what follows and lifts it. (Measuring
+// the empty areas left in the first few slots, as the default set's engine
+// does, gained nothing here: the cut-off cells are most of what it finds.)
 void SetWalk::countWith(int cell, std::int32_t k, CountMemo* memo) {
     if (pollStops()) {
         stopped_ = true;
@@ -130,25 +143,19 @@ constexpr int memoBits = 20;
 // How many slots deep the search is shared out among threads.
 constexpr std::size_t partDepth = 3;
 
-// The turns and reflections that map the board onto itself and each piece's
-// orientations onto themselves: each maps a tiling to a tiling. The identity
-// first.
+// The board's symmetries that map each piece's orientations onto themselves:
+// each maps a tiling to a tiling. The identity first.
 std::vector<SpaceIsometry> symmetriesOf(const SetTiling& t) {
-    const CubeBox box = boxOf(t.cells());
-    std::vector<SpaceIsometry> out;
-    for (const SpaceIsometry& g : allSpaceIsometries()) {
-        bool keeps = true;
-        for (std::size_t i = 0; i < 3 && keeps; ++i)
-            keeps = box.size[static_cast<std::size_t>(g.from[i])] == box.size[i];
-        for (std::size_t i = 0; i < t.cells().size() && keeps; ++i)
-            keeps = t.cellNumber(mapCell(g, box, t.cells()[i])) >= 0;
-        for (std::size_t p = 0; p < t.pieces().size() && keeps; ++p) {
+    std::vector<SpaceIsometry> out = boardSymmetries(t.board());
+    std::erase_if(out, [&](const SpaceIsometry& g) {
+        for (std::size_t p = 0; p < t.pieces().size(); ++p) {
             const auto& orients = t.orientations(static_cast<int>(p));
-            keeps = std::find(orients.begin(), orients.end(), imageOf(g, orients.front())) !=
-                    orients.end();
+            if (std::find(orients.begin(), orients.end(), imageOf(g, orients.front())) ==
+                orients.end())
+                return true;
         }
-        if (keeps) out.push_back(g);
-    }
+        return false;
+    });
     return out;
 }
 
@@ -281,18 +288,11 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query) {
     if (threads > 1) parts = split(t, parts, query, found, interrupted);
     if (interrupted) return {found.load(), TilingEnd::interrupted};
 
-    // Kept states pay where copies of any number make the same state come
-    // back again and again (a strip tiled by a few shapes); with a number of
-    // copies each, they come back too seldom to pay for looking them up (the
-    // one-sided pentominoes on 3 x 30 took twice as long with them, the 3 x
-    // 4 x 5 box with the twelve half as long again).
-    const bool memoised = t.anyCopies();
     std::atomic<std::size_t> nextPart{0};
     std::atomic<bool> stopped{false};
     const auto work = [&](bool reports) {
-        CountMemo memo(memoised ? memoBits - static_cast<int>(
-                                                 std::bit_width(static_cast<unsigned>(threads - 1)))
-                                : 0);
+        CountMemo memo(memoBits -
+                       static_cast<int>(std::bit_width(static_cast<unsigned>(threads - 1))));
         for (std::size_t i; (i = nextPart++) < parts.size() && !stopped.load();) {
             const Part& part = parts[i];
             memo.startGeneration(part.generation);
@@ -302,7 +302,7 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query) {
                     query.progress(found.load() + part.weight * walk.counted());
                     return true;
                 };
-            const bool whole = walk.countAll(memoised ? &memo : nullptr);
+            const bool whole = walk.countAll(&memo);
             found += part.weight * walk.counted();
             if (!whole) stopped = true;
         }
