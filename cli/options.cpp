@@ -142,7 +142,8 @@ constexpr std::array options{
               "board (below); the anchor is the topmost cell of the\n"
               "piece's leftmost column; may be repeated; in a solid\n"
               "L[:O]@C,R,Z, Z the layer, the anchor the piece's first\n"
-              "cube in its first layer",
+              "cube in its first layer; with other --pieces, L is a\n"
+              "piece's name, repeated up to its copies",
               false, applyFix},
     OptionRow{"--threads", Takes::value, Values::number, "--threads=", "--threads=N",
               "search with N threads, 1 to the number of processors\n"

@@ -17,6 +17,7 @@
 
 #include "cli/boards.h"
 #include "cli/cli.h"
+#include "cli/fixes.h"
 #include "cli/grids.h"
 #include "cli/json.h"
 #include "cli/pieces_file.h"
@@ -98,9 +99,6 @@ SetPiece setPieceOf(DrawnPiece const& d) {
 } // namespace
 
 void checkSetOptions(Options const& opts) {
-    if (!opts.fixArgs.empty())
-        throw UsageError{"'--fix': with --pieces, fix a piece by drawing its name on its cells "
-                         "in the board file"};
     if (opts.distinct)
         throw UsageError{"'--distinct': counting up to the board's symmetries takes the default "
                          "pieces only"};
@@ -142,9 +140,9 @@ void checkSize(BoardShape const& board, std::vector<SetPiece> const& pieces) {
 
 // The pieces drawn in the board by name, each one copy fixed where it lies;
 // throws UsageError.
-std::vector<LaidPiece> drawnFixes(SetTiling const& t, SetBoard const& board,
-                                  std::string_view boardName) {
-    std::vector<LaidPiece> fixed;
+std::vector<SetFix> drawnFixes(SetTiling const& t, SetBoard const& board,
+                               std::string_view boardName) {
+    std::vector<SetFix> fixed;
     for (NamedCells const& d : board.drawn) {
         const std::string at = "--board " + quote(boardName) + ": " + where(d.line, d.column);
         const auto p =
@@ -163,7 +161,8 @@ std::vector<LaidPiece> drawnFixes(SetTiling const& t, SetBoard const& board,
         if (static_cast<std::size_t>(o) == orients.size())
             throw UsageError{at + "the cells of " + name + " are not piece " + name +
                              " in any of its orientations"};
-        fixed.push_back({p, static_cast<int>(o), t.cellNumber(d.cells.front())});
+        fixed.push_back(
+            {{p, static_cast<int>(o), t.cellNumber(d.cells.front())}, d.line, d.column});
     }
     return fixed;
 }
@@ -359,7 +358,11 @@ SetSetup setUpSet(Options const& opts) {
     SetSetup s;
     s.tiling.emplace(board.shape, std::move(pieces));
     checkArea(*s.tiling);
-    s.fixed = drawnFixes(*s.tiling, board, opts.board);
+    std::vector<SetFix> fixes = drawnFixes(*s.tiling, board, opts.board);
+    for (std::string_view arg : opts.fixArgs)
+        fixes.push_back(parseSetFix(arg, *s.tiling, fixes));
+    for (SetFix const& f : fixes)
+        s.fixed.push_back(f.laid);
     return s;
 }
 

@@ -246,6 +246,26 @@ pieces_counts)
   fixed=$("$prog" --pieces="$tmp/dominoes" --board="$tmp/fixed" --count)
   [ "$fixed" = "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/without" --count)" ] && [ "$fixed" != "0 : complete!" ] ||
     fail "the fixed domino: $fixed"
+  # The same copy by --fix, in its second orientation (standing); and two
+  # copies, one drawn and one by --fix, the same as both cells left out.
+  [ "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/holed" --fix A:2@1,0 --count)" = "$fixed" ] ||
+    fail "--fix A:2@1,0"
+  printf '%s\n' '##........' '##..##....' .......... >"$tmp/without2"
+  [ "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/fixed" --fix A:2@2,0 --count)" = \
+    "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/without2" --count)" ] || fail "a drawn and a --fix copy"
+  # Fixed copies come first in the listing and in JSON, marked fixed.
+  "$prog" --pieces="$tmp/lx" --board=5x10 --fix L:3@7,3 --first 1 --format=json | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["fixed"] == 1, d
+p = [p for p in d["tilings"][0]["pieces"] if p["fixed"]]
+assert [(q["name"], q["orientation"], q["anchor"]) for q in p] == [("L", 3, [7, 3])], p' || fail "--fix in JSON"
+  # In a solid by C,R,Z: two rods of three cubes, one fixed standing across
+  # the layers (its third orientation) in the box of 3 layers, 2 rows and 1
+  # column; the other must then stand beside it.
+  printf '%s\n' AAA '' 'A: 2' >"$tmp/rods"
+  [ "$("$prog" --pieces="$tmp/rods" --board=3x2x1 --fix A:3@1,0,0 --first 2)" = "$(printf '%s\n' '#1' A A - A A - A A '' '1 : complete!')" ] ||
+    fail "--fix in a solid"
   ;;
 pieces_listing)
   # The order of tilings: the first empty cell in scan order, the pieces in
@@ -312,8 +332,34 @@ pieces_bad_input)
     --pieces="$tmp/three" --board="$tmp/board" --count
   refused "^kavelo-cli: the board's 262144 cells and the pieces' [0-9]+ orientations are more places to try than the search holds" \
     --pieces=tetrominoes --board=64x64x64 --count
-  # What takes the default set only, yet; both from standard input.
-  refused "^kavelo-cli: '--fix': " --pieces=tetrominoes --board=4x5 --fix I@1,0 --count
+  # --fix by a piece's name: each mistake in the words of the default set.
+  printf 'AAA\n...\n...\n' >"$tmp/drawn"
+  while IFS='|' read -r pattern args; do
+    # shellcheck disable=SC2086 # the case's words are its arguments
+    refused "^kavelo-cli: --fix '[^']*': $pattern\$" --pieces="$tmp/three" --count $args
+  done <<'CASES'
+'Q' is not a piece; the pieces are A B|--board=3x3 --fix Q@1,0
+'AB' is not a piece; the pieces are A B|--board=3x3 --fix AB@1,0
+piece A has orientations 1 to 2|--board=3x3 --fix A:3@1,0
+piece A has orientations 1 to 2|--board=3x3 --fix A:@1,0
+expected NAME\[:O\]@C,R, for example A@2,1|--board=3x3 --fix A
+expected the cell as C,R, for example 2,1|--board=3x3 --fix A@1
+expected the cube as C,R,Z \(column, row, layer\), for example 2,1,0|--board=2x3x2 --fix A@1,0
+the cell is off the board \(columns 1 to 3, rows 0 to 2\)|--board=3x3 --fix A@0,0
+the cell is off the board \(columns 1 to 3, rows 0 to 2\)|--board=3x3 --fix A@1,-1
+the piece would stick out of the board|--board=3x3 --fix A@2,0
+the piece would overlap another fixed piece|--board=3x3 --fix A@1,0 --fix A:2@1,0
+the 3 copies of piece A are already fixed|--board=3x3 --fix A@1,0 --fix A@1,1 --fix A@1,2 --fix A@1,2
+CASES
+  refused "^kavelo-cli: --fix 'A:2@2,0': the piece would overlap piece A drawn in the board file at line 1, column 1$" \
+    --pieces="$tmp/three" --board="$tmp/drawn" --fix A:2@2,0 --count
+  printf 'AA\n\nBB\n' >"$tmp/one"
+  printf 'AA\n..\n' >"$tmp/drawn"
+  refused "^kavelo-cli: --fix 'A@1,1': piece A is already drawn in the board file at line 1, column 1$" \
+    --pieces="$tmp/one" --board="$tmp/drawn" --fix A@1,1 --count
+  refused "^kavelo-cli: --fix 'A@1,1': piece A is already fixed$" \
+    --pieces="$tmp/one" --board=2x2 --fix A@1,0 --fix A@1,1 --count
+  # What takes the default set only, yet.
   refused "^kavelo-cli: '--distinct': " --pieces=tetrominoes --board=4x5 --distinct --count
   refused "^kavelo-cli: '--svg': " --pieces=tetrominoes --board=4x5 --first 1 --svg="$tmp/p.svg"
   [ ! -e "$tmp/p.svg" ] || fail "--svg wrote a file"
