@@ -84,6 +84,9 @@ void applySvg(Options& o, Given const& g) {
 void applyOrientations(Options& o, Given const& g) {
     setMode(o, Options::Mode::orientations, g.arg);
     if (!g.value) return;
+    o.orientationsName = g;
+    // Another set's names are known once its pieces are read.
+    if (o.pieces != pieceSetNames[0]) return;
     o.orientationsOf = g.value->size() == 1 ? pieceOfLetter((*g.value)[0]) : 0;
     if (o.orientationsOf == 0) throw UsageError{quote(g.arg) + ": " + notAPiece(*g.value)};
 }
@@ -130,7 +133,7 @@ constexpr std::array options{
               "LxRxC, any box), the tilings are counted as layouts\n"
               "(copies not told apart), and a piece's name drawn in the\n"
               "board fixes one copy there",
-              false, applyPieces},
+              true, applyPieces},
     OptionRow{"--distinct", Takes::nothing, Values::none, "--distinct", "--distinct",
               "count or print only one tiling of each set that the\n"
               "board's turns and mirror images map onto each other\n"
@@ -161,7 +164,8 @@ constexpr std::array options{
               "show which shape each orientation number O stands for:\n"
               "every orientation of piece L, or of all pieces, as a small\n"
               "grid with '@' at the anchor; with the --board of a solid,\n"
-              "its orientations in space, layer after layer",
+              "its orientations in space, layer after layer; with\n"
+              "other --pieces, theirs, in space when a piece is solid",
               true, applyOrientations},
     OptionRow{"--help", Takes::nothing, Values::none, "--help", "--help", "show this text", true,
               applyHelp},
@@ -172,7 +176,7 @@ constexpr std::array options{
 constexpr std::string_view usageHead =
     "Usage: kavelo-cli [--board=B] [--pieces=SET] [--fix L[:O]@C,R[,Z]]... [--distinct]\n"
     "                  [--threads=N] (--count | --first N) [--format=json] [--svg=FILE]\n"
-    "       kavelo-cli --orientations[=L] [--board=SOLID]\n"
+    "       kavelo-cli --orientations[=L] [--pieces=SET] [--board=SOLID]\n"
     "\n"
     "Tiles a board of 60 cells with the twelve five-cell pieces, by default the\n"
     "window's board of 10 columns by 6 rows; or any board with other pieces.\n"
@@ -323,6 +327,12 @@ Options parseArgs(int argc, const char* const* argv) {
         (asksFor(argc, argv, "--help") ? o.help : o.version) = true;
         return o;
     }
+    // The pieces first, which the name given to --orientations is one of.
+    for (int i = 1; i < argc; ++i)
+        if (const Word w = readWord(argc, argv, i); w.name == "--pieces" && w.given.value) {
+            o.pieces = *w.given.value;
+            break;
+        }
     Seen seen;
     for (int i = 1; i < argc; ++i)
         take(o, readWord(argc, argv, i), seen);

@@ -21,9 +21,11 @@
 #include "cli/grids.h"
 #include "cli/json.h"
 #include "cli/pieces_file.h"
+#include "cli/sheets.h"
 #include "cli/shown.h"
 #include "cli/stdout_buffer.h"
 #include "cli/terminal.h"
+#include "cli/words.h"
 #include "core/set_tiling.h"
 
 namespace kavelo::cli {
@@ -366,12 +368,47 @@ SetSetup setUpSet(Options const& opts) {
     return s;
 }
 
+// --orientations with the pieces of another set: each piece's orientations
+// in the generator's order, in the plane, or in space when a piece is solid
+// or the board given is; throws UsageError.
+void showSetOrientations(Options const& opts, std::ostream& out) {
+    const std::vector<DrawnPiece> drawn = loadPieces(opts.pieces);
+    std::string names;
+    bool inSpace = false;
+    for (DrawnPiece const& d : drawn) {
+        names += d.name;
+        for (PieceCell const& c : d.cells)
+            inSpace = inSpace || c.z != 0;
+    }
+    if (opts.boardGiven) {
+        auto loaded = loadSetBoard(opts.board, names);
+        if (auto const* problem = std::get_if<std::string>(&loaded)) throw UsageError{*problem};
+        checkOrientationsBoard(std::get<SetBoard>(loaded).shape);
+        inSpace = true;
+    }
+    std::vector<SheetPiece> sheet;
+    for (DrawnPiece const& d : drawn) {
+        if (opts.orientationsName && opts.orientationsName->value != std::string_view(&d.name, 1))
+            continue;
+        SetPiece const p = setPieceOf(d);
+        sheet.push_back({d.name, orientationsOf(normalised(p.cells), inSpace, p.oneSided)});
+    }
+    if (sheet.empty())
+        throw UsageError{quote(opts.orientationsName->arg) + ": " +
+                         notAPiece(*opts.orientationsName->value, names)};
+    printSetOrientations(out, sheet, inSpace);
+}
+
 } // namespace
 
 int runSet(Options const& opts, std::ostream& out, std::ostream& err, bool showLive,
            std::chrono::steady_clock::time_point start) {
     SetSetup setup;
     try {
+        if (opts.mode == Options::Mode::orientations) {
+            showSetOrientations(opts, out);
+            return finishRun(out, err, start);
+        }
         setup = setUpSet(opts);
     } catch (UsageError const& e) {
         if (interrupted.load(std::memory_order_relaxed)) return finishRun(out, err, start);

@@ -290,6 +290,68 @@ import json, sys
 d = json.load(sys.stdin)
 assert d["count"] == 4 and d["complete"] and "tilings" not in d, d' || fail "the count in JSON"
   ;;
+pieces_orientations)
+  # Every orientation --orientations shows for another set is the shape that
+  # --fix NAME:O puts there: each grid made a board of its own cells, the
+  # piece fixed by its number at its '@' is the one tiling, drawn as shown.
+  # One-sided pieces show only their turns; a solid piece its orientations
+  # in space (those across the layers checked here).
+  printf '%s\n' 'LLL. S.' 'L... SS' '.... .S' '' 'L: * one-sided' 'S: *' >"$tmp/flat"
+  printf '%s\n' 'AA' 'A.' '--' 'A.' '..' >"$tmp/tripod"
+  "$prog" --pieces="$tmp/flat" --orientations >"$tmp/sheet" || fail "--orientations: $(cat "$tmp/sheet")"
+  [ "$(grep -Eo '[LS]:[0-9]+' "$tmp/sheet" | tr '\n' ' ')" = "L:1 L:2 L:3 L:4 S:1 S:2 S:3 S:4 " ] ||
+    fail "the orientations listed: $(cat "$tmp/sheet")"
+  "$prog" --pieces="$tmp/tripod" --orientations=A >"$tmp/sheet3" || fail "--orientations=A: $(cat "$tmp/sheet3")"
+  [ "$(grep -Eo 'A:[0-9]+' "$tmp/sheet3" | tr '\n' ' ')" = "A:1 A:2 A:3 A:4 A:5 A:6 A:7 A:8 " ] ||
+    fail "the tripod's 8 orientations in space: $(cat "$tmp/sheet3")"
+  for sheet in "$tmp/flat:$tmp/sheet" "$tmp/tripod:$tmp/sheet3"; do
+    python3 - "$prog" "${sheet%%:*}" "${sheet#*:}" "$tmp" <<'PY' || fail "a grid of $sheet is not what --fix makes"
+import re, subprocess, sys
+prog, pieces, sheet, tmp = sys.argv[1:]
+bands = open(sheet).read().split("\n\n")[1:]
+checked = 0
+for band in bands:
+    lines = band.rstrip("\n").split("\n")
+    for m in re.finditer(r"(\w):(\d+)", lines[0]):
+        name, number, x = m.group(1), m.group(2), m.start()
+        width = len(lines[1][x:].split(" ")[0]) if len(lines) > 1 else 1
+        grid = [l[x:x + width] for l in lines[1:] if l[x:x + width].strip()]
+        layers = "\n".join(grid).split("\n" + "-" * width + "\n")
+        if len(layers) == 1 and pieces.endswith("tripod"):
+            continue  # lying flat: on a board of one layer it is numbered in the plane
+        board, anchor = [], None
+        for z, layer in enumerate(layers):
+            for y, row in enumerate(layer.split("\n")):
+                if "@" in row:
+                    anchor = (row.index("@") + 1, y, z)
+                board.append("".join("." if c != "." else "#" for c in row))
+            board.append("-" * width)
+        open(tmp + "/b", "w").write("\n".join(board[:-1]) + "\n")
+        at = ",".join(map(str, anchor[:3] if len(layers) > 1 else anchor[:2]))
+        out = subprocess.run([prog, "--pieces=" + pieces, "--board=" + tmp + "/b",
+                              "--fix", name + ":" + number + "@" + at, "--first", "2"],
+                             capture_output=True, text=True)
+        # The board's cells show the piece's name, the rest '#'.
+        want = "#1\n" + "\n".join(
+            "".join(name if c == "." else c for c in l) if not l.startswith("-") else l
+            for l in board[:-1]) + "\n\n1 : complete!\n"
+        assert out.stdout == want, (name, number, at, out.stdout, out.stderr, want)
+        checked += 1
+assert checked >= 4, checked
+PY
+  done
+  # A name that is none of the set's, and a flat board, refused.
+  "$prog" --pieces="$tmp/flat" --orientations=Q >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 2 "^kavelo-cli: '--orientations=Q': 'Q' is not a piece; the pieces are L S$"
+  "$prog" --pieces="$tmp/flat" --orientations --board=4x4 >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 2 "^kavelo-cli: '--board': --orientations shows the orientations in space of a solid"
+  # With the board of a solid, a flat set's pieces in space, where turning
+  # the one-sided L over is a turn: its 24.
+  [ "$("$prog" --pieces="$tmp/flat" --orientations=L --board=2x3x4 | grep -Eo 'L:[0-9]+' | tail -n 1)" = L:24 ] ||
+    fail "the one-sided L in space"
+  ;;
 pieces_bad_input)
   # Each refused with one line naming the problem (and its line and column
   # where it has one), status 2 and nothing on stdout.
