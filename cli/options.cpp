@@ -157,7 +157,8 @@ constexpr std::array options{
     OptionRow{"--svg", Takes::value, Values::file, "--svg=", "--svg=FILE",
               "also draw the tilings that --first prints on A4 pages:\n"
               "FILE, then FILE-2, FILE-3... (before its extension) when\n"
-              "they do not fit legibly on one",
+              "they do not fit legibly on one; other --pieces each\n"
+              "in a colour of its own, its name written on each copy",
               false, applySvg},
     OptionRow{"--orientations", Takes::valueAfterEquals, Values::piece,
               "--orientations --orientations=", "--orientations[=L]",

@@ -17,13 +17,16 @@
 
 #include "cli/boards.h"
 #include "cli/cli.h"
+#include "cli/files.h"
 #include "cli/fixes.h"
 #include "cli/grids.h"
 #include "cli/json.h"
+#include "cli/pages.h"
 #include "cli/pieces_file.h"
 #include "cli/sheets.h"
 #include "cli/shown.h"
 #include "cli/stdout_buffer.h"
+#include "cli/svg.h"
 #include "cli/terminal.h"
 #include "cli/words.h"
 #include "core/set_tiling.h"
@@ -104,7 +107,6 @@ void checkSetOptions(Options const& opts) {
     if (opts.distinct)
         throw UsageError{"'--distinct': counting up to the board's symmetries takes the default "
                          "pieces only"};
-    if (opts.svg) throw UsageError{"'--svg': drawing the tilings takes the default pieces only"};
 }
 
 namespace {
@@ -261,6 +263,7 @@ class SetListing {
             put((listed > 1 ? "\n" : "") + gridOf(tiling_, layout, listed));
         endOf.push_back(bytesPut);
         if (flushEach) out.flush();
+        if (opts.svg) drawn.push_back(layout);
         return static_cast<bool>(out);
     }
     void end(std::uint64_t count, bool complete, bool stopped) {
@@ -285,6 +288,7 @@ class SetListing {
                                           endOf.begin());
     }
     std::uint64_t listed = 0;
+    std::vector<Layout> drawn; // for the pages
 
   private:
     void put(std::string const& s) {
@@ -368,6 +372,36 @@ SetSetup setUpSet(Options const& opts) {
     return s;
 }
 
+// The pages of --svg: each laid piece a region of its piece's colour with
+// its name on it, so that two copies side by side show the edge between
+// them; the fixed ones hatched.
+int writeSetPages(Options const& opts, SetTiling const& t, std::size_t fixedCount,
+                  std::vector<Layout> const& drawn, bool stopped, WholeFile& firstPage,
+                  std::ostream& err) {
+    const std::vector<std::string> colours = paletteOf(t.pieces().size());
+    std::vector<SvgLegendEntry> legend;
+    for (std::size_t p = 0; p < colours.size(); ++p)
+        legend.push_back({colours[p], t.pieces()[p].name});
+    const auto picture = [&](std::size_t i) {
+        SvgPicture pic;
+        pic.region.assign(t.board().cells.size(), 0);
+        pic.regions.push_back({"#ffffff", false, 0});
+        for (LaidPiece const& laid : drawn[i]) {
+            for (const int c : t.cellsOf(laid)) {
+                CellAt const& at = t.cells()[static_cast<std::size_t>(c)];
+                pic.region[t.board().indexOf(at.col, at.row, at.layer)] =
+                    static_cast<int>(pic.regions.size());
+            }
+            const auto p = static_cast<std::size_t>(laid.piece);
+            pic.regions.push_back(
+                {colours[p], pic.regions.size() <= fixedCount, t.pieces()[p].name});
+        }
+        return pic;
+    };
+    return writePages(opts, t.board(), drawn.size(), picture, legend, fixedCount != 0, stopped,
+                      firstPage, err);
+}
+
 // --orientations with the pieces of another set: each piece's orientations
 // in the generator's order, in the plane, or in space when a piece is solid
 // or the board given is; throws UsageError.
@@ -415,10 +449,19 @@ int runSet(Options const& opts, std::ostream& out, std::ostream& err, bool showL
         err << "kavelo-cli: " << e.message << '\n';
         return exitUsage;
     }
+    // The first page's file is made before the search, so that a file that
+    // cannot be written is told at once.
+    WholeFile firstPage;
+    if (opts.svg)
+        if (const int why = firstPage.begin(std::string(*opts.svg)))
+            return cannotWrite(err, std::string(*opts.svg), why);
     SetListing listing(out, *setup.tiling, opts, setup.fixed);
-    const std::uint64_t found =
-        searchSet(opts, *setup.tiling, setup.fixed, listing, showLive).first;
+    const auto [found, stopped] = searchSet(opts, *setup.tiling, setup.fixed, listing, showLive);
     out.flush();
+    if (opts.svg && (out || stopped))
+        if (const int status = writeSetPages(opts, *setup.tiling, setup.fixed.size(), listing.drawn,
+                                             stopped, firstPage, err))
+            return status;
     return opts.mode == Options::Mode::count
                ? finishRun(out, err, start, "solutions found so far", found)
                : finishRun(out, err, start, "solutions written", listing.written());

@@ -352,6 +352,33 @@ PY
   [ "$("$prog" --pieces="$tmp/flat" --orientations=L --board=2x3x4 | grep -Eo 'L:[0-9]+' | tail -n 1)" = L:24 ] ||
     fail "the one-sided L in space"
   ;;
+pieces_pictures)
+  # Other pieces drawn: text, JSON and SVG of the same tilings checked against
+  # each other, the SVG rendered by librsvg (check_pictures.py): the 5 x 10
+  # rectangle by copies of L and X, one L fixed, copies side by side; and 30
+  # pieces of one cell each, each in a colour of its own with its name.
+  command -v rsvg-convert >/dev/null || fail "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)"
+  printf '%s\n' LLLL L... '' .X. XXX .X. '' 'L: *' 'X: *' >"$tmp/lx"
+  echo A.B.C.D.E.F.G.H.I.J.K.L.M.N.O.P.Q.R.S.T.U.V.W.Y.Z.0.1.2.3.4 >"$tmp/ones"
+  for run in "$tmp/lx 5x10 36 --fix=L:3@7,3" "$tmp/ones 5x6 4 --threads=1"; do
+    read -r pieces board n more <<<"$run"
+    "$prog" --pieces="$pieces" --board="$board" --first "$n" "$more" >"$tmp/text" || fail "text of $run"
+    "$prog" --pieces="$pieces" --board="$board" --first "$n" "$more" --format=json --svg="$tmp/page.svg" >"$tmp/json" ||
+      fail "json and svg of $run"
+    rsvg-convert --width=1240 --format=png --output="$tmp/page.png" "$tmp/page.svg" || fail "rsvg-convert"
+    python3 "$(dirname "$0")/check_pictures.py" "$tmp/text" "$tmp/json" "$tmp/page.svg" "$tmp/page.png" 1240 ||
+      fail "the pictures of $run do not agree"
+  done
+  # Many tilings: numbered pages, each saying which it is.
+  printf '%s\n' AA '' 'A: *' >"$tmp/dominoes"
+  "$prog" --pieces="$tmp/dominoes" --board=6x6 --first 300 --svg="$tmp/many.svg" >/dev/null || fail "many pages"
+  grep -q '>Page 2 of [0-9]*: tilings' "$tmp/many-2.svg" || fail "no second page"
+  # A page that cannot be written: told before the search, nothing listed.
+  "$prog" --pieces="$tmp/lx" --board=5x10 --first 1 --svg=/nonexistent/page.svg >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 1 "^kavelo-cli: cannot write '/nonexistent/page.svg': No such file or directory$"
+  [ ! -s "$tmp/out" ] || fail "stdout is not empty: $(cat "$tmp/out")"
+  ;;
 pieces_bad_input)
   # Each refused with one line naming the problem (and its line and column
   # where it has one), status 2 and nothing on stdout.
@@ -423,8 +450,6 @@ CASES
     --pieces="$tmp/one" --board=2x2 --fix A@1,0 --fix A@1,1 --count
   # What takes the default set only, yet.
   refused "^kavelo-cli: '--distinct': " --pieces=tetrominoes --board=4x5 --distinct --count
-  refused "^kavelo-cli: '--svg': " --pieces=tetrominoes --board=4x5 --first 1 --svg="$tmp/p.svg"
-  [ ! -e "$tmp/p.svg" ] || fail "--svg wrote a file"
   refused "^kavelo-cli: '--board -': the pieces are read from standard input" --pieces=- --board=- --count
   ;;
 pieces_ctrl_c)
