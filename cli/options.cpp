@@ -137,7 +137,9 @@ constexpr std::array options{
     OptionRow{"--distinct", Takes::nothing, Values::none, "--distinct", "--distinct",
               "count or print only one tiling of each set that the\n"
               "board's turns and mirror images map onto each other\n"
-              "(the first of the set in the search's order)",
+              "(the first of the set in the search's order); with\n"
+              "other --pieces, a mirror image only where the set holds\n"
+              "each one-sided piece's mirror image as often",
               false, applyDistinct},
     OptionRow{"--fix", Takes::value, Values::piece, "--fix", "--fix L[:O]@C,R",
               "fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"

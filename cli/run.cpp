@@ -129,10 +129,7 @@ int finishRun(std::ostream& out, std::ostream& err, std::chrono::steady_clock::t
 std::string usageProblem(int argc, const char* const* argv) {
     try {
         const Options opts = parseArgs(argc, argv);
-        if (opts.pieces != pieceSetNames[0]) {
-            if (!opts.help && !opts.version) checkSetOptions(opts);
-            return "";
-        }
+        if (opts.pieces != pieceSetNames[0]) return "";
         if (const auto board = namedBoard(opts.board)) {
             if (opts.mode == Options::Mode::orientations && opts.boardGiven)
                 checkOrientationsBoard(*board);

@@ -103,12 +103,6 @@ SetPiece setPieceOf(DrawnPiece const& d) {
 
 } // namespace
 
-void checkSetOptions(Options const& opts) {
-    if (opts.distinct)
-        throw UsageError{"'--distinct': counting up to the board's symmetries takes the default "
-                         "pieces only"};
-}
-
 namespace {
 
 // The board's cells against what the pieces cover; throws UsageError.
@@ -198,7 +192,8 @@ std::string cellJson(CellAt c, bool solid) {
 }
 
 // The start of the JSON document: the board, the pieces, the fixed ones.
-std::string jsonHead(SetTiling const& t, std::vector<LaidPiece> const& fixed, bool listing) {
+std::string jsonHead(SetTiling const& t, std::vector<LaidPiece> const& fixed, bool distinct,
+                     bool listing) {
     std::string s = "{\n  " + jsonBoard(t.board()) + ",\n  \"pieces\": [";
     for (SetPiece const& p : t.pieces()) {
         s += std::string(&p == &t.pieces().front() ? "\n" : ",\n") + "    {\"name\": \"" + p.name +
@@ -211,7 +206,8 @@ std::string jsonHead(SetTiling const& t, std::vector<LaidPiece> const& fixed, bo
                  (t.inSpace() ? ", " + std::to_string(c.dlayer) : "") + ']';
         s += "]}";
     }
-    s += "\n  ],\n  \"fixed\": " + std::to_string(fixed.size()) + ",\n";
+    s += "\n  ],\n  \"distinct\": " + std::string(distinct ? "true" : "false") +
+         ",\n  \"fixed\": " + std::to_string(fixed.size()) + ",\n";
     if (listing) s += "  \"tilings\": [";
     return s;
 }
@@ -252,7 +248,7 @@ class SetListing {
         : out(to), tiling_(t), opts(o), fixedCount(fixed.size()) {
         if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()))
             flushEach = fd->interactive();
-        if (opts.json) put(jsonHead(t, fixed, opts.mode == Options::Mode::first));
+        if (opts.json) put(jsonHead(t, fixed, opts.distinct, opts.mode == Options::Mode::first));
     }
     bool tiling(Layout const& layout) {
         if (interrupted.load(std::memory_order_relaxed)) return false;
@@ -313,6 +309,7 @@ std::pair<std::uint64_t, bool> searchSet(Options const& opts, SetTiling const& t
     query.fixed = fixed;
     query.interrupt = &interrupted;
     query.threads = opts.threads == 0 ? processors() : opts.threads;
+    query.distinct = opts.distinct;
     if (interrupted.load(std::memory_order_relaxed)) {
         listing.end(0, false, true);
         return {0, true};
@@ -346,7 +343,6 @@ struct SetSetup {
     std::vector<LaidPiece> fixed;
 };
 SetSetup setUpSet(Options const& opts) {
-    checkSetOptions(opts);
     if (opts.pieces == "-" && opts.board == "-")
         throw UsageError{"'--board -': the pieces are read from standard input; give the board "
                          "as a file"};

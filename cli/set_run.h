@@ -17,10 +17,6 @@ namespace kavelo::cli {
 int runSet(Options const& opts, std::ostream& out, std::ostream& err, bool showLive,
            std::chrono::steady_clock::time_point start);
 
-// The options that only the default set takes yet, refused with other
-// pieces; throws UsageError.
-void checkSetOptions(Options const& opts);
-
 // --orientations takes the board of a solid only; throws UsageError.
 // (cli/run.cpp)
 void checkOrientationsBoard(BoardShape const& board);

@@ -379,6 +379,90 @@ pieces_pictures)
   expect 1 "^kavelo-cli: cannot write '/nonexistent/page.svg': No such file or directory$"
   [ ! -s "$tmp/out" ] || fail "stdout is not empty: $(cat "$tmp/out")"
   ;;
+pieces_distinct)
+  # --distinct with other pieces against classes worked out here from every
+  # tiling listed: the board's turns and mirror images, a mirror image only
+  # where the set holds each one-sided piece's mirror image (its name
+  # swapped), and with fixed pieces only those that map them onto
+  # themselves. The first tiling of each class in the listing's order is
+  # the one --distinct lists, in the same order; and as many on any threads.
+  printf '%s\n' LLLL L... '' .X. XXX .X. '' 'L: *' 'X: *' >"$tmp/lx"
+  printf '%s\n' LLL L.. '' 'L: * one-sided' >"$tmp/l"
+  printf '%s\n' 'LLL JJJ' 'L.. ..J' '' 'L: * one-sided' 'J: * one-sided' >"$tmp/lj"
+  printf '%s\n' AA '' 'A: *' >"$tmp/dominoes"
+  while read -r pieces board mirrors fix; do
+    # shellcheck disable=SC2086 # the fix, when there is one, is two words
+    "$prog" --pieces="$tmp/$pieces" --board="$board" $fix --first 100000 --format=json >"$tmp/all" ||
+      fail "$pieces on $board"
+    # shellcheck disable=SC2086
+    "$prog" --pieces="$tmp/$pieces" --board="$board" $fix --distinct --first 100000 --format=json >"$tmp/distinct" ||
+      fail "--distinct $pieces on $board"
+    python3 - "$tmp/all" "$tmp/distinct" "$mirrors" <<'PY' || fail "--distinct of $pieces on $board $fix"
+import json, sys
+every, distinct = (json.load(open(f)) for f in sys.argv[1:3])
+mirror = dict(p.split(">") for p in sys.argv[3].split(",")) if sys.argv[3] != "-" else None
+rows, cols = every["board"]["rows"], every["board"]["columns"]
+def tiling(t):
+    return frozenset((p["name"], frozenset(map(tuple, p["cells"]))) for p in t["pieces"])
+def fixed(t):
+    return frozenset((p["name"], frozenset(map(tuple, p["cells"]))) for p in t["pieces"] if p["fixed"])
+maps = []
+for swap in (False, True):
+    for fc in (False, True):
+        for fr in (False, True):
+            if swap and rows != cols:
+                continue
+            turn = (fc != fr) == swap  # an even number of reflections of the axes
+            if not turn and mirror is None:
+                continue
+            def g(cell, swap=swap, fc=fc, fr=fr):
+                c, r = cell[0] - 1, cell[1]
+                c, r = (cols - 1 - c) if fc else c, (rows - 1 - r) if fr else r
+                if swap:
+                    c, r = r, c
+                return (c + 1, r)
+            names = (lambda n: n) if turn else (lambda n: mirror.get(n, n))
+            maps.append(lambda t, g=g, names=names: frozenset(
+                (names(n), frozenset(map(g, cells))) for n, cells in t))
+tilings = [tiling(t) for t in every["tilings"]]
+if tilings:
+    maps = [m for m in maps if m(fixed(every["tilings"][0])) == fixed(every["tilings"][0])]
+firsts, seen = [], set()
+for t in tilings:
+    images = {m(t) for m in maps}
+    assert all(i in tilings for i in images), "an image is not a tiling"
+    if not images & seen:
+        firsts.append(t)
+    seen |= images
+got = [tiling(t) for t in distinct["tilings"]]
+assert distinct["distinct"] and distinct["complete"], distinct["count"]
+assert got == firsts, (len(got), len(firsts), len(tilings))
+print("ok: %d tilings, %d classes under %d symmetries" % (len(tilings), len(firsts), len(maps)))
+PY
+    for threads in 1 2; do
+      # shellcheck disable=SC2086
+      [ "$("$prog" --pieces="$tmp/$pieces" --board="$board" $fix --distinct --count --threads=$threads)" = \
+        "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["tilings"]))' "$tmp/distinct") : complete!" ] ||
+        fail "--distinct --count on $threads threads, $pieces on $board"
+    done
+  done <<'CASES'
+lx 5x10 L>L,X>X
+l 4x6 -
+lj 4x6 L>J,J>L
+lj 4x4 L>J,J>L
+dominoes 3x4 A>A --fix A@2,1
+dominoes 3x4 A>A --fix A@1,0
+CASES
+  # The twelve pieces as a pieces file count as the default set does.
+  printf '%s\n' '.X. WW. TTT ZZ. NN.. .FF U.U YYYY V.. LLLL IIIII PP' \
+    'XXX .WW .T. .Z. .NNN FF. UUU .Y.. V.. L... ..... PP' \
+    '.X. ..W .T. .ZZ .... .F. ... .... VVV .... ..... P.' >"$tmp/twelve"
+  [ "$("$prog" --pieces="$tmp/twelve" --board=4x15 --distinct --count)" = "368 : complete!" ] ||
+    fail "the twelve on 4 x 15"
+  # In space, up to the eight turns and reflections of the box.
+  [ "$("$prog" --pieces="$tmp/twelve" --board=2x3x10 --distinct --count)" = "12 : complete!" ] ||
+    fail "the twelve in the 2 x 3 x 10 box"
+  ;;
 pieces_bad_input)
   # Each refused with one line naming the problem (and its line and column
   # where it has one), status 2 and nothing on stdout.
@@ -448,8 +532,6 @@ CASES
     --pieces="$tmp/one" --board="$tmp/drawn" --fix A@1,1 --count
   refused "^kavelo-cli: --fix 'A@1,1': piece A is already fixed$" \
     --pieces="$tmp/one" --board=2x2 --fix A@1,0 --fix A@1,1 --count
-  # What takes the default set only, yet.
-  refused "^kavelo-cli: '--distinct': " --pieces=tetrominoes --board=4x5 --distinct --count
   refused "^kavelo-cli: '--board -': the pieces are read from standard input" --pieces=- --board=- --count
   ;;
 pieces_ctrl_c)
