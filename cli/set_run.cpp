@@ -168,22 +168,14 @@ std::vector<SetFix> drawnFixes(SetTiling const& t, SetBoard const& board,
 // The cells of a tiling as one name each, '#' outside the board.
 std::string gridOf(SetTiling const& t, Layout const& layout, std::uint64_t number) {
     BoardShape const& board = t.board();
-    std::vector<char> name(t.cells().size(), '.');
+    std::vector<char> letters(board.cells.size(), '.');
     for (LaidPiece const& p : layout)
-        for (const int c : t.cellsOf(p))
-            name[static_cast<std::size_t>(c)] = t.pieces()[static_cast<std::size_t>(p.piece)].name;
-    std::string text = '#' + std::to_string(number) + '\n';
-    for (int layer = 0; layer < board.layers; ++layer) {
-        if (layer > 0) text += std::string(static_cast<std::size_t>(board.columns), '-') + '\n';
-        for (int row = 0; row < board.rows; ++row) {
-            for (int col = 0; col < board.columns; ++col) {
-                const int c = t.cellNumber({col, row, layer});
-                text += c < 0 ? '#' : name[static_cast<std::size_t>(c)];
-            }
-            text += '\n';
+        for (const int c : t.cellsOf(p)) {
+            CellAt const& at = t.cells()[static_cast<std::size_t>(c)];
+            letters[board.indexOf(at.col, at.row, at.layer)] =
+                t.pieces()[static_cast<std::size_t>(p.piece)].name;
         }
-    }
-    return text;
+    return gridText(board, letters, number);
 }
 
 std::string cellJson(CellAt c, bool solid) {
