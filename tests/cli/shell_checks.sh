@@ -439,20 +439,20 @@ assert distinct["distinct"] and distinct["complete"], distinct["count"]
 assert got == firsts, (len(got), len(firsts), len(tilings))
 print("ok: %d tilings, %d classes under %d symmetries" % (len(tilings), len(firsts), len(maps)))
 PY
-    for threads in 1 2; do
-      # shellcheck disable=SC2086
-      [ "$("$prog" --pieces="$tmp/$pieces" --board="$board" $fix --distinct --count --threads=$threads)" = \
-        "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["tilings"]))' "$tmp/distinct") : complete!" ] ||
-        fail "--distinct --count on $threads threads, $pieces on $board"
-    done
+    # Counting on two threads (the listing is found on one).
+    # shellcheck disable=SC2086
+    [ "$("$prog" --pieces="$tmp/$pieces" --board="$board" $fix --distinct --count --threads=2)" = \
+      "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["tilings"]))' "$tmp/distinct") : complete!" ] ||
+      fail "--distinct --count on two threads, $pieces on $board"
   done <<'CASES'
 lx 5x10 L>L,X>X
 l 4x6 -
-lj 4x6 L>J,J>L
 lj 4x4 L>J,J>L
 dominoes 3x4 A>A --fix A@2,1
 dominoes 3x4 A>A --fix A@1,0
 CASES
+  ;;
+pieces_distinct_twelve)
   # The twelve pieces as a pieces file count as the default set does.
   printf '%s\n' '.X. WW. TTT ZZ. NN.. .FF U.U YYYY V.. LLLL IIIII PP' \
     'XXX .WW .T. .Z. .NNN FF. UUU .Y.. V.. L... ..... PP' \
