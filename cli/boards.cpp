@@ -281,9 +281,6 @@ std::variant<DrawnBoard, std::string> loadBoard(std::string_view source) {
     return std::get<DrawnBoard>(std::move(parsed));
 }
 
-namespace {
-
-// A box of any size named "RxC" or "LxRxC", each side 1 to maxBoardSide.
 std::optional<BoardShape> anyBox(std::string_view name) {
     std::vector<int> sides;
     while (true) {
@@ -304,6 +301,8 @@ std::optional<BoardShape> anyBox(std::string_view name) {
         std::vector<std::uint8_t>(static_cast<std::size_t>(sides[0] * sides[1] * sides[2]), 1),
         sides[0]};
 }
+
+namespace {
 
 // What is wrong with one line of a layer drawn for a set of pieces named
 // `names`: a line too long, or a character that is neither a cell nor

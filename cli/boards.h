@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -85,6 +86,9 @@ struct SetBoard {
 // least one), a cell being '.' or one of `names`, the names of the set's
 // pieces; any other letter or digit names no piece and is refused.
 std::variant<SetBoard, BoardError> parseSetBoardText(std::string_view text, std::string_view names);
+
+// A box of any size named "RxC" or "LxRxC", each side 1 to 64 (maxBoardSide).
+std::optional<BoardShape> anyBox(std::string_view name);
 
 // The board --board names for such a set: a name above, any box "RxC" or
 // "LxRxC" (each side 1 to 64), a file, or "-" for standard input.

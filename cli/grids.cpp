@@ -29,23 +29,26 @@ std::string boardRow(BoardShape const& board, int row, int layer) {
     return s;
 }
 
-// A solid's layers side by side, a column of outside between two, as one
-
-void printGrid(std::ostream& out, BoardShape const& board, Tiling const& tiling,
-               std::uint64_t number) {
-    const auto map = pieceMap(board, tiling);
+std::string gridText(BoardShape const& board, std::vector<char> const& letters,
+                     std::uint64_t number) {
     std::string text = '#' + std::to_string(number) + '\n';
     for (int layer = 0; layer < board.layers; ++layer) {
         if (layer > 0) text += std::string(static_cast<std::size_t>(board.columns), '-') + '\n';
         for (int row = 0; row < board.rows; ++row) {
             for (int col = 0; col < board.columns; ++col)
-                text += board.has(col, row, layer)
-                            ? pieceLetter[map[board.indexOf(col, row, layer)]]
-                            : '#';
+                text += board.has(col, row, layer) ? letters[board.indexOf(col, row, layer)] : '#';
             text += '\n';
         }
     }
-    out << text;
+    return text;
+}
+
+void printGrid(std::ostream& out, BoardShape const& board, Tiling const& tiling,
+               std::uint64_t number) {
+    std::vector<char> letters;
+    for (const std::int16_t p : pieceMap(board, tiling))
+        letters.push_back(pieceLetter[p]);
+    out << gridText(board, letters, number);
 }
 
 void printComplete(std::ostream& out, std::uint64_t count) {

@@ -21,6 +21,12 @@ std::vector<std::int16_t> pieceMap(BoardShape const& board, Tiling const& tiling
 std::string boardRow(BoardShape const& board, int row, int layer = 0);
 
 // "#k", then the board's rows top to bottom, each a line of its columns left
+// to right: the letter on the cell (letters by the board's indexOf), '#'
+// outside the board; a solid layer after layer, a line of '-' between two.
+std::string gridText(BoardShape const& board, std::vector<char> const& letters,
+                     std::uint64_t number);
+
+// "#k", then the board's rows top to bottom, each a line of its columns left
 // to right: a piece's letter, '.' for an empty cell, '#' outside the board;
 // a solid layer after layer, a line of '-' between two.
 void printGrid(std::ostream& out, BoardShape const& board, Tiling const& tiling,

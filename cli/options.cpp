@@ -84,6 +84,9 @@ void applySvg(Options& o, Given const& g) {
 void applyOrientations(Options& o, Given const& g) {
     setMode(o, Options::Mode::orientations, g.arg);
     if (!g.value) return;
+    o.orientationsName = g;
+    // Another set's names are known once its pieces are read.
+    if (o.pieces != pieceSetNames[0]) return;
     o.orientationsOf = g.value->size() == 1 ? pieceOfLetter((*g.value)[0]) : 0;
     if (o.orientationsOf == 0) throw UsageError{quote(g.arg) + ": " + notAPiece(*g.value)};
 }
@@ -130,11 +133,13 @@ constexpr std::array options{
               "LxRxC, any box), the tilings are counted as layouts\n"
               "(copies not told apart), and a piece's name drawn in the\n"
               "board fixes one copy there",
-              false, applyPieces},
+              true, applyPieces},
     OptionRow{"--distinct", Takes::nothing, Values::none, "--distinct", "--distinct",
               "count or print only one tiling of each set that the\n"
               "board's turns and mirror images map onto each other\n"
-              "(the first of the set in the search's order)",
+              "(the first of the set in the search's order); with\n"
+              "other --pieces, a mirror image only where the set holds\n"
+              "each one-sided piece's mirror image as often",
               false, applyDistinct},
     OptionRow{"--fix", Takes::value, Values::piece, "--fix", "--fix L[:O]@C,R",
               "fix piece L (X W T Z N F U Y V L I P) in its orientation O\n"
@@ -142,7 +147,8 @@ constexpr std::array options{
               "board (below); the anchor is the topmost cell of the\n"
               "piece's leftmost column; may be repeated; in a solid\n"
               "L[:O]@C,R,Z, Z the layer, the anchor the piece's first\n"
-              "cube in its first layer",
+              "cube in its first layer; with other --pieces, L is a\n"
+              "piece's name, repeated up to its copies",
               false, applyFix},
     OptionRow{"--threads", Takes::value, Values::number, "--threads=", "--threads=N",
               "search with N threads, 1 to the number of processors\n"
@@ -153,14 +159,16 @@ constexpr std::array options{
     OptionRow{"--svg", Takes::value, Values::file, "--svg=", "--svg=FILE",
               "also draw the tilings that --first prints on A4 pages:\n"
               "FILE, then FILE-2, FILE-3... (before its extension) when\n"
-              "they do not fit legibly on one",
+              "they do not fit legibly on one; other --pieces each\n"
+              "in a colour of its own, its name written on each copy",
               false, applySvg},
     OptionRow{"--orientations", Takes::valueAfterEquals, Values::piece,
               "--orientations --orientations=", "--orientations[=L]",
               "show which shape each orientation number O stands for:\n"
               "every orientation of piece L, or of all pieces, as a small\n"
               "grid with '@' at the anchor; with the --board of a solid,\n"
-              "its orientations in space, layer after layer",
+              "its orientations in space, layer after layer; with\n"
+              "other --pieces, theirs, in space when a piece is solid",
               true, applyOrientations},
     OptionRow{"--help", Takes::nothing, Values::none, "--help", "--help", "show this text", true,
               applyHelp},
@@ -171,7 +179,7 @@ constexpr std::array options{
 constexpr std::string_view usageHead =
     "Usage: kavelo-cli [--board=B] [--pieces=SET] [--fix L[:O]@C,R[,Z]]... [--distinct]\n"
     "                  [--threads=N] (--count | --first N) [--format=json] [--svg=FILE]\n"
-    "       kavelo-cli --orientations[=L] [--board=SOLID]\n"
+    "       kavelo-cli --orientations[=L] [--pieces=SET] [--board=SOLID]\n"
     "\n"
     "Tiles a board of 60 cells with the twelve five-cell pieces, by default the\n"
     "window's board of 10 columns by 6 rows; or any board with other pieces.\n"
@@ -322,6 +330,12 @@ Options parseArgs(int argc, const char* const* argv) {
         (asksFor(argc, argv, "--help") ? o.help : o.version) = true;
         return o;
     }
+    // The pieces first, which the name given to --orientations is one of.
+    for (int i = 1; i < argc; ++i)
+        if (const Word w = readWord(argc, argv, i); w.name == "--pieces" && w.given.value) {
+            o.pieces = *w.given.value;
+            break;
+        }
     Seen seen;
     for (int i = 1; i < argc; ++i)
         take(o, readWord(argc, argv, i), seen);

@@ -13,11 +13,19 @@
 
 namespace kavelo::cli {
 
+// One option as it is written: its name, and its value when it has one.
+struct Given {
+    std::string_view arg; // the word as written, "--first" or "--first=3"
+    std::optional<std::string_view> value;
+};
+
 // What a command line asks for.
 struct Options {
     enum class Mode { none, count, first, orientations } mode = Mode::none;
     long long firstN = 0;
-    std::int16_t orientationsOf = 0;       // the one piece to show, 0 for all
+    std::int16_t orientationsOf = 0; // the one piece to show, 0 for all
+    // --orientations=NAME as given, which names a piece of another set.
+    std::optional<Given> orientationsName;
     std::vector<std::string_view> fixArgs; // checked once the board is known
     std::string_view board = boardNames[0];
     bool boardGiven = false;
@@ -35,12 +43,6 @@ struct Options {
 // A command line refused, with the one line that says why.
 struct UsageError {
     std::string message;
-};
-
-// One option as it is written: its name, and its value when it has one.
-struct Given {
-    std::string_view arg; // the word as written, "--first" or "--first=3"
-    std::optional<std::string_view> value;
 };
 
 // One option of the table.

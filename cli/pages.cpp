@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "cli/cli.h"
+#include "cli/pieces_file.h"
 #include "cli/shown.h"
 #include "cli/svg.h"
 
@@ -29,13 +30,19 @@ std::string pageName(std::string_view target, std::size_t k) {
 
 std::string svgTitle(Options const& o, BoardShape const& board, std::uint64_t listed,
                      bool stopped) {
-    std::string what = !namedBoard(o.board)
+    const bool otherPieces = o.pieces != pieceSetNames[0];
+    std::string what = !namedBoard(o.board) && !(otherPieces && anyBox(o.board))
                            ? (board.isSolid() ? "the solid " : "the board ") + quote(o.board)
                        : board.isSolid() ? "the " + std::to_string(board.layers) + " \u00d7 " +
                                                std::to_string(board.rows) + " \u00d7 " +
                                                std::to_string(board.columns) + " box"
                                          : "the " + std::to_string(board.rows) + " \u00d7 " +
                                                std::to_string(board.columns) + " board";
+    if (otherPieces) {
+        const bool named = std::find(std::begin(pieceSetNames), std::end(pieceSetNames),
+                                     o.pieces) != std::end(pieceSetNames);
+        what += " with the pieces " + (named ? std::string(o.pieces) : quote(o.pieces));
+    }
     if (stopped && listed == 0) return "The search was stopped before it found a tiling of " + what;
     std::string s = listed == 0   ? "No tiling"
                     : listed == 1 ? "The first tiling"
@@ -88,22 +95,21 @@ void removeLaterPages(std::string const& target, std::size_t pages) {
     }
 }
 
-int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> const& fixes,
-               std::vector<Tiling> const& drawn, bool stopped, WholeFile& firstPage,
-               std::ostream& err) {
-    std::uint32_t fixedPieces = 0;
-    for (Fix const& f : fixes)
-        fixedPieces |= 1u << f.piece;
+int writePages(Options const& opts, BoardShape const& board, std::size_t count,
+               std::function<SvgPicture(std::size_t)> const& picture,
+               std::vector<SvgLegendEntry> const& legend, bool hatched, bool stopped,
+               WholeFile& firstPage, std::ostream& err) {
     // The header: the title, the page's number when there are several, and
     // what the pictures need said.
-    std::vector<std::string> header{svgTitle(opts, board, drawn.size(), stopped)};
+    std::vector<std::string> header{svgTitle(opts, board, count, stopped)};
     if (board.isSolid())
         header.emplace_back("Each solid's layers side by side, layer 0 at the left");
-    if (fixedPieces != 0) header.emplace_back("Hatched: the pieces fixed before the search");
-    std::size_t perPage = svgPageCapacity(board, header.size());
-    const bool numbered = drawn.size() > perPage;
-    if (numbered) perPage = svgPageCapacity(board, header.size() + 1);
-    const std::size_t pages = std::max<std::size_t>((drawn.size() + perPage - 1) / perPage, 1);
+    if (hatched) header.emplace_back("Hatched: the pieces fixed before the search");
+    const std::size_t rows = legendRows(legend.size());
+    std::size_t perPage = svgPageCapacity(board, header.size(), rows);
+    const bool numbered = count > perPage;
+    if (numbered) perPage = svgPageCapacity(board, header.size() + 1, rows);
+    const std::size_t pages = std::max<std::size_t>((count + perPage - 1) / perPage, 1);
 
     std::vector<WholeFile> files;
     files.push_back(std::move(firstPage));
@@ -113,16 +119,28 @@ int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> co
             if (const int why = files.back().begin(pageName(*opts.svg, k)))
                 return cannotWrite(err, files.back().target(), why);
         }
-        const std::size_t from = (k - 1) * perPage, to = std::min(drawn.size(), k * perPage);
+        const std::size_t from = (k - 1) * perPage, to = std::min(count, k * perPage);
         std::vector<std::string> lines = header;
         if (numbered) lines.insert(lines.begin() + 1, pageLine(k, pages, from, to));
-        if (const int why = files.back().write(svgPage(board, drawn, from, to, fixedPieces, lines)))
+        if (const int why = files.back().write(svgPage(board, picture, from, to, lines, legend)))
             return cannotWrite(err, files.back().target(), why);
     }
     for (WholeFile& f : files)
         if (const int why = f.commit()) return cannotWrite(err, f.target(), why);
     if (files.front().besideTarget()) removeLaterPages(files.front().target(), pages);
     return exitOk;
+}
+
+int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> const& fixes,
+               std::vector<Tiling> const& drawn, bool stopped, WholeFile& firstPage,
+               std::ostream& err) {
+    std::uint32_t fixedPieces = 0;
+    for (Fix const& f : fixes)
+        fixedPieces |= 1u << f.piece;
+    return writePages(
+        opts, board, drawn.size(),
+        [&](std::size_t i) { return svgPictureOf(board, drawn[i], fixedPieces); }, defaultLegend(),
+        fixedPieces != 0, stopped, firstPage, err);
 }
 
 } // namespace kavelo::cli

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "cli/boards.h"
 #include "cli/files.h"
 #include "cli/options.h"
+#include "cli/svg.h"
 #include "core/board_shape.h"
 #include "core/tiling.h"
 
@@ -29,11 +31,18 @@ std::string svgTitle(Options const& o, BoardShape const& board, std::uint64_t li
 // the exit status it returns, exitWriteFailed, goes with.
 int cannotWrite(std::ostream& err, std::string const& name, int why);
 
-// The SVG pages of the tilings drawn, each written whole beside its name
-// and, once every page is, renamed into place; the first page's file made
-// before the search. Then the further pages an earlier run left for the
+// The SVG pages of `count` pictures (picture(i) the i-th, from 0), each
+// written whole beside its name and, once every page is, renamed into
+// place; the first page's file made before the search. `hatched` says that
+// some pieces are fixed. Then the further pages an earlier run left for the
 // same name are removed (see removeLaterPages). Returns 0, or the exit
 // status with its message on err.
+int writePages(Options const& opts, BoardShape const& board, std::size_t count,
+               std::function<SvgPicture(std::size_t)> const& picture,
+               std::vector<SvgLegendEntry> const& legend, bool hatched, bool stopped,
+               WholeFile& firstPage, std::ostream& err);
+
+// The same for the default set's tilings drawn, the fixed pieces hatched.
 int writePages(Options const& opts, BoardShape const& board, std::vector<Fix> const& fixes,
                std::vector<Tiling> const& drawn, bool stopped, WholeFile& firstPage,
                std::ostream& err);

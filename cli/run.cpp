@@ -95,14 +95,13 @@ Setup setUp(Options const& opts) {
     return s;
 }
 
-// --orientations takes the board of a solid only; throws UsageError.
+} // namespace
+
 void checkOrientationsBoard(BoardShape const& board) {
     if (!board.isSolid())
         throw UsageError{"'--board': --orientations shows the orientations in space of a solid; "
                          "a flat board takes no --board"};
 }
-
-} // namespace
 
 int finishRun(std::ostream& out, std::ostream& err, std::chrono::steady_clock::time_point start,
               std::string_view tilings, std::uint64_t count) {
@@ -130,10 +129,7 @@ int finishRun(std::ostream& out, std::ostream& err, std::chrono::steady_clock::t
 std::string usageProblem(int argc, const char* const* argv) {
     try {
         const Options opts = parseArgs(argc, argv);
-        if (opts.pieces != pieceSetNames[0]) {
-            if (!opts.help && !opts.version) checkSetOptions(opts);
-            return "";
-        }
+        if (opts.pieces != pieceSetNames[0]) return "";
         if (const auto board = namedBoard(opts.board)) {
             if (opts.mode == Options::Mode::orientations && opts.boardGiven)
                 checkOrientationsBoard(*board);
@@ -158,7 +154,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         if (!opts.help && !opts.version && opts.mode != Options::Mode::orientations &&
             opts.pieces == pieceSetNames[0])
             setup = setUp(opts);
-        if (opts.mode == Options::Mode::orientations && opts.boardGiven) {
+        if (opts.mode == Options::Mode::orientations && opts.boardGiven &&
+            opts.pieces == pieceSetNames[0]) {
             setup = setUp(opts);
             checkOrientationsBoard(setup.board);
         }

@@ -17,12 +17,18 @@
 
 #include "cli/boards.h"
 #include "cli/cli.h"
+#include "cli/files.h"
+#include "cli/fixes.h"
 #include "cli/grids.h"
 #include "cli/json.h"
+#include "cli/pages.h"
 #include "cli/pieces_file.h"
+#include "cli/sheets.h"
 #include "cli/shown.h"
 #include "cli/stdout_buffer.h"
+#include "cli/svg.h"
 #include "cli/terminal.h"
+#include "cli/words.h"
 #include "core/set_tiling.h"
 
 namespace kavelo::cli {
@@ -97,16 +103,6 @@ SetPiece setPieceOf(DrawnPiece const& d) {
 
 } // namespace
 
-void checkSetOptions(Options const& opts) {
-    if (!opts.fixArgs.empty())
-        throw UsageError{"'--fix': with --pieces, fix a piece by drawing its name on its cells "
-                         "in the board file"};
-    if (opts.distinct)
-        throw UsageError{"'--distinct': counting up to the board's symmetries takes the default "
-                         "pieces only"};
-    if (opts.svg) throw UsageError{"'--svg': drawing the tilings takes the default pieces only"};
-}
-
 namespace {
 
 // The board's cells against what the pieces cover; throws UsageError.
@@ -142,9 +138,9 @@ void checkSize(BoardShape const& board, std::vector<SetPiece> const& pieces) {
 
 // The pieces drawn in the board by name, each one copy fixed where it lies;
 // throws UsageError.
-std::vector<LaidPiece> drawnFixes(SetTiling const& t, SetBoard const& board,
-                                  std::string_view boardName) {
-    std::vector<LaidPiece> fixed;
+std::vector<SetFix> drawnFixes(SetTiling const& t, SetBoard const& board,
+                               std::string_view boardName) {
+    std::vector<SetFix> fixed;
     for (NamedCells const& d : board.drawn) {
         const std::string at = "--board " + quote(boardName) + ": " + where(d.line, d.column);
         const auto p =
@@ -163,7 +159,8 @@ std::vector<LaidPiece> drawnFixes(SetTiling const& t, SetBoard const& board,
         if (static_cast<std::size_t>(o) == orients.size())
             throw UsageError{at + "the cells of " + name + " are not piece " + name +
                              " in any of its orientations"};
-        fixed.push_back({p, static_cast<int>(o), t.cellNumber(d.cells.front())});
+        fixed.push_back(
+            {{p, static_cast<int>(o), t.cellNumber(d.cells.front())}, d.line, d.column});
     }
     return fixed;
 }
@@ -171,22 +168,14 @@ std::vector<LaidPiece> drawnFixes(SetTiling const& t, SetBoard const& board,
 // The cells of a tiling as one name each, '#' outside the board.
 std::string gridOf(SetTiling const& t, Layout const& layout, std::uint64_t number) {
     BoardShape const& board = t.board();
-    std::vector<char> name(t.cells().size(), '.');
+    std::vector<char> letters(board.cells.size(), '.');
     for (LaidPiece const& p : layout)
-        for (const int c : t.cellsOf(p))
-            name[static_cast<std::size_t>(c)] = t.pieces()[static_cast<std::size_t>(p.piece)].name;
-    std::string text = '#' + std::to_string(number) + '\n';
-    for (int layer = 0; layer < board.layers; ++layer) {
-        if (layer > 0) text += std::string(static_cast<std::size_t>(board.columns), '-') + '\n';
-        for (int row = 0; row < board.rows; ++row) {
-            for (int col = 0; col < board.columns; ++col) {
-                const int c = t.cellNumber({col, row, layer});
-                text += c < 0 ? '#' : name[static_cast<std::size_t>(c)];
-            }
-            text += '\n';
+        for (const int c : t.cellsOf(p)) {
+            CellAt const& at = t.cells()[static_cast<std::size_t>(c)];
+            letters[board.indexOf(at.col, at.row, at.layer)] =
+                t.pieces()[static_cast<std::size_t>(p.piece)].name;
         }
-    }
-    return text;
+    return gridText(board, letters, number);
 }
 
 std::string cellJson(CellAt c, bool solid) {
@@ -195,7 +184,8 @@ std::string cellJson(CellAt c, bool solid) {
 }
 
 // The start of the JSON document: the board, the pieces, the fixed ones.
-std::string jsonHead(SetTiling const& t, std::vector<LaidPiece> const& fixed, bool listing) {
+std::string jsonHead(SetTiling const& t, std::vector<LaidPiece> const& fixed, bool distinct,
+                     bool listing) {
     std::string s = "{\n  " + jsonBoard(t.board()) + ",\n  \"pieces\": [";
     for (SetPiece const& p : t.pieces()) {
         s += std::string(&p == &t.pieces().front() ? "\n" : ",\n") + "    {\"name\": \"" + p.name +
@@ -208,7 +198,8 @@ std::string jsonHead(SetTiling const& t, std::vector<LaidPiece> const& fixed, bo
                  (t.inSpace() ? ", " + std::to_string(c.dlayer) : "") + ']';
         s += "]}";
     }
-    s += "\n  ],\n  \"fixed\": " + std::to_string(fixed.size()) + ",\n";
+    s += "\n  ],\n  \"distinct\": " + std::string(distinct ? "true" : "false") +
+         ",\n  \"fixed\": " + std::to_string(fixed.size()) + ",\n";
     if (listing) s += "  \"tilings\": [";
     return s;
 }
@@ -249,7 +240,7 @@ class SetListing {
         : out(to), tiling_(t), opts(o), fixedCount(fixed.size()) {
         if (auto const* fd = dynamic_cast<FdOutput const*>(out.rdbuf()))
             flushEach = fd->interactive();
-        if (opts.json) put(jsonHead(t, fixed, opts.mode == Options::Mode::first));
+        if (opts.json) put(jsonHead(t, fixed, opts.distinct, opts.mode == Options::Mode::first));
     }
     bool tiling(Layout const& layout) {
         if (interrupted.load(std::memory_order_relaxed)) return false;
@@ -260,6 +251,7 @@ class SetListing {
             put((listed > 1 ? "\n" : "") + gridOf(tiling_, layout, listed));
         endOf.push_back(bytesPut);
         if (flushEach) out.flush();
+        if (opts.svg) drawn.push_back(layout);
         return static_cast<bool>(out);
     }
     void end(std::uint64_t count, bool complete, bool stopped) {
@@ -284,6 +276,7 @@ class SetListing {
                                           endOf.begin());
     }
     std::uint64_t listed = 0;
+    std::vector<Layout> drawn; // for the pages
 
   private:
     void put(std::string const& s) {
@@ -308,6 +301,7 @@ std::pair<std::uint64_t, bool> searchSet(Options const& opts, SetTiling const& t
     query.fixed = fixed;
     query.interrupt = &interrupted;
     query.threads = opts.threads == 0 ? processors() : opts.threads;
+    query.distinct = opts.distinct;
     if (interrupted.load(std::memory_order_relaxed)) {
         listing.end(0, false, true);
         return {0, true};
@@ -341,7 +335,6 @@ struct SetSetup {
     std::vector<LaidPiece> fixed;
 };
 SetSetup setUpSet(Options const& opts) {
-    checkSetOptions(opts);
     if (opts.pieces == "-" && opts.board == "-")
         throw UsageError{"'--board -': the pieces are read from standard input; give the board "
                          "as a file"};
@@ -359,8 +352,73 @@ SetSetup setUpSet(Options const& opts) {
     SetSetup s;
     s.tiling.emplace(board.shape, std::move(pieces));
     checkArea(*s.tiling);
-    s.fixed = drawnFixes(*s.tiling, board, opts.board);
+    std::vector<SetFix> fixes = drawnFixes(*s.tiling, board, opts.board);
+    for (std::string_view arg : opts.fixArgs)
+        fixes.push_back(parseSetFix(arg, *s.tiling, fixes));
+    for (SetFix const& f : fixes)
+        s.fixed.push_back(f.laid);
     return s;
+}
+
+// The pages of --svg: each laid piece a region of its piece's colour with
+// its name on it, so that two copies side by side show the edge between
+// them; the fixed ones hatched.
+int writeSetPages(Options const& opts, SetTiling const& t, std::size_t fixedCount,
+                  std::vector<Layout> const& drawn, bool stopped, WholeFile& firstPage,
+                  std::ostream& err) {
+    const std::vector<std::string> colours = paletteOf(t.pieces().size());
+    std::vector<SvgLegendEntry> legend;
+    for (std::size_t p = 0; p < colours.size(); ++p)
+        legend.push_back({colours[p], t.pieces()[p].name});
+    const auto picture = [&](std::size_t i) {
+        SvgPicture pic;
+        pic.region.assign(t.board().cells.size(), 0);
+        pic.regions.push_back({"#ffffff", false, 0});
+        for (LaidPiece const& laid : drawn[i]) {
+            for (const int c : t.cellsOf(laid)) {
+                CellAt const& at = t.cells()[static_cast<std::size_t>(c)];
+                pic.region[t.board().indexOf(at.col, at.row, at.layer)] =
+                    static_cast<int>(pic.regions.size());
+            }
+            const auto p = static_cast<std::size_t>(laid.piece);
+            pic.regions.push_back(
+                {colours[p], pic.regions.size() <= fixedCount, t.pieces()[p].name});
+        }
+        return pic;
+    };
+    return writePages(opts, t.board(), drawn.size(), picture, legend, fixedCount != 0, stopped,
+                      firstPage, err);
+}
+
+// --orientations with the pieces of another set: each piece's orientations
+// in the generator's order, in the plane, or in space when a piece is solid
+// or the board given is; throws UsageError.
+void showSetOrientations(Options const& opts, std::ostream& out) {
+    const std::vector<DrawnPiece> drawn = loadPieces(opts.pieces);
+    std::string names;
+    bool inSpace = false;
+    for (DrawnPiece const& d : drawn) {
+        names += d.name;
+        for (PieceCell const& c : d.cells)
+            inSpace = inSpace || c.z != 0;
+    }
+    if (opts.boardGiven) {
+        auto loaded = loadSetBoard(opts.board, names);
+        if (auto const* problem = std::get_if<std::string>(&loaded)) throw UsageError{*problem};
+        checkOrientationsBoard(std::get<SetBoard>(loaded).shape);
+        inSpace = true;
+    }
+    std::vector<SheetPiece> sheet;
+    for (DrawnPiece const& d : drawn) {
+        if (opts.orientationsName && opts.orientationsName->value != std::string_view(&d.name, 1))
+            continue;
+        SetPiece const p = setPieceOf(d);
+        sheet.push_back({d.name, orientationsOf(normalised(p.cells), inSpace, p.oneSided)});
+    }
+    if (sheet.empty())
+        throw UsageError{quote(opts.orientationsName->arg) + ": " +
+                         notAPiece(*opts.orientationsName->value, names)};
+    printSetOrientations(out, sheet, inSpace);
 }
 
 } // namespace
@@ -369,16 +427,29 @@ int runSet(Options const& opts, std::ostream& out, std::ostream& err, bool showL
            std::chrono::steady_clock::time_point start) {
     SetSetup setup;
     try {
+        if (opts.mode == Options::Mode::orientations) {
+            showSetOrientations(opts, out);
+            return finishRun(out, err, start);
+        }
         setup = setUpSet(opts);
     } catch (UsageError const& e) {
         if (interrupted.load(std::memory_order_relaxed)) return finishRun(out, err, start);
         err << "kavelo-cli: " << e.message << '\n';
         return exitUsage;
     }
+    // The first page's file is made before the search, so that a file that
+    // cannot be written is told at once.
+    WholeFile firstPage;
+    if (opts.svg)
+        if (const int why = firstPage.begin(std::string(*opts.svg)))
+            return cannotWrite(err, std::string(*opts.svg), why);
     SetListing listing(out, *setup.tiling, opts, setup.fixed);
-    const std::uint64_t found =
-        searchSet(opts, *setup.tiling, setup.fixed, listing, showLive).first;
+    const auto [found, stopped] = searchSet(opts, *setup.tiling, setup.fixed, listing, showLive);
     out.flush();
+    if (opts.svg && (out || stopped))
+        if (const int status = writeSetPages(opts, *setup.tiling, setup.fixed.size(), listing.drawn,
+                                             stopped, firstPage, err))
+            return status;
     return opts.mode == Options::Mode::count
                ? finishRun(out, err, start, "solutions found so far", found)
                : finishRun(out, err, start, "solutions written", listing.written());

@@ -17,9 +17,9 @@ namespace kavelo::cli {
 int runSet(Options const& opts, std::ostream& out, std::ostream& err, bool showLive,
            std::chrono::steady_clock::time_point start);
 
-// The options that only the default set takes yet, refused with other
-// pieces; throws UsageError.
-void checkSetOptions(Options const& opts);
+// --orientations takes the board of a solid only; throws UsageError.
+// (cli/run.cpp)
+void checkOrientationsBoard(BoardShape const& board);
 
 // Ends a run whose output went to out: the exit status, with a line on err
 // when out refused a write or a Ctrl+C cut the run short. `tilings` says

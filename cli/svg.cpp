@@ -2,6 +2,7 @@
 #include "cli/svg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -50,12 +51,11 @@ BoardShape sideBySide(BoardShape const& board) {
     return flat;
 }
 
-// The piece map of a tiling on the board drawn side by side.
-std::vector<std::int16_t> sideBySideMap(BoardShape const& board, BoardShape const& flat,
-                                        Tiling const& tiling) {
-    std::vector<std::int16_t> map = pieceMap(board, tiling);
+// The regions of a picture on the board drawn side by side.
+std::vector<int> sideBySideMap(BoardShape const& board, BoardShape const& flat,
+                               std::vector<int> const& map) {
     if (!board.isSolid()) return map;
-    std::vector<std::int16_t> out(flat.cells.size(), 0);
+    std::vector<int> out(flat.cells.size(), 0);
     for (int layer = 0; layer < board.layers; ++layer)
         for (int row = 0; row < board.rows; ++row)
             for (int col = 0; col < board.columns; ++col)
@@ -95,15 +95,21 @@ std::string escapeXml(std::string const& s) {
 // below the last of more.
 constexpr double pageW = 210, pageH = 297, margin = 12;
 constexpr double headerTop = margin + 5, lineStep = 6.5;
-constexpr double areaBottom = pageH - margin - 14;
 constexpr double areaW = pageW - 2 * margin;
+// The legend's rows, each legendStep high, the last with its swatches'
+// top legendTop above the foot of the page.
+constexpr double legendTop = pageH - margin - 7, legendStep = 7;
+constexpr std::size_t legendColumns = 12;
 
 // The top of the boards under a header of so many lines, and the height
-// they have.
+// they have above a legend of so many rows.
 double areaTop(std::size_t headerLines) {
     return margin + 16 + lineStep * static_cast<double>(std::max<std::size_t>(headerLines, 2) - 2);
 }
-double areaH(std::size_t headerLines) {
+double areaH(std::size_t headerLines, std::size_t legendRows) {
+    const double areaBottom =
+        pageH - margin - 14 -
+        legendStep * static_cast<double>(std::max<std::size_t>(legendRows, 1) - 1);
     return areaBottom - areaTop(headerLines);
 }
 constexpr double gap = 0.8, label = 1.6; // in cells
@@ -148,33 +154,47 @@ std::pair<double, std::size_t> layoutOf(Crop const& crop, std::size_t n, double 
 
 } // namespace
 
-std::size_t svgPageCapacity(BoardShape const& solid, std::size_t headerLines) {
+std::size_t legendRows(std::size_t entries) {
+    return std::max<std::size_t>((entries + legendColumns - 1) / legendColumns, 1);
+}
+
+std::size_t svgPageCapacity(BoardShape const& solid, std::size_t headerLines,
+                            std::size_t legendRows) {
     const Crop crop = cropOf(sideBySide(solid));
     const double cellW = (crop.columns + gap) * smallestCell;
     const double cellH = (crop.rows + label + gap) * smallestCell;
     const auto columns = static_cast<std::size_t>((areaW + gap * smallestCell) / cellW);
-    const auto rows = static_cast<std::size_t>((areaH(headerLines) + gap * smallestCell) / cellH);
+    const auto rows =
+        static_cast<std::size_t>((areaH(headerLines, legendRows) + gap * smallestCell) / cellH);
     return std::max<std::size_t>(columns, 1) * std::max<std::size_t>(rows, 1);
 }
 
 namespace {
 
-// One board's cells within a page's group scaled to cells: each piece
+// One board's cells within a page's group scaled to cells: each region
 // filled with its colour (the fixed ones hatched too), then the edges between
-// two pieces and between the board and the outside. at(col, row) is the
-// piece on a cell of the crop, -1 off the board.
+// two regions and between the board and the outside, then the regions'
+// names. at(col, row) is the region on a cell of the crop, -1 off the board.
 template <typename At>
-std::string boardCells(Crop const& crop, At const& at, std::uint32_t fixedPieces) {
-    std::string s, hatched;
-    for (std::int16_t p = 0; p <= pieceCount; ++p) {
-        std::string d;
-        for (int row = 0; row < crop.rows; ++row)
-            for (int col = 0; col < crop.columns; ++col)
-                if (at(col, row) == p)
-                    d += 'M' + std::to_string(col) + ' ' + std::to_string(row) + "h1v1h-1z";
-        if (d.empty()) continue;
-        s += std::string("<path fill=\"") + pieceColour[p] + "\" d=\"" + d + "\"/>\n";
-        if ((fixedPieces >> p & 1) != 0) hatched += d;
+std::string boardCells(Crop const& crop, At const& at, std::vector<SvgRegion> const& regions) {
+    std::vector<std::string> paths(regions.size());
+    std::vector<std::pair<int, int>> named(regions.size(), {-1, -1});
+    for (int row = 0; row < crop.rows; ++row)
+        for (int col = 0; col < crop.columns; ++col)
+            if (const int r = at(col, row); r >= 0) {
+                const auto k = static_cast<std::size_t>(r);
+                if (paths[k].empty()) named[k] = {col, row};
+                paths[k] += 'M' + std::to_string(col) + ' ' + std::to_string(row) + "h1v1h-1z";
+            }
+    std::string s, hatched, names;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        if (paths[r].empty()) continue;
+        s += "<path fill=\"" + regions[r].fill + "\" d=\"" + paths[r] + "\"/>\n";
+        if (regions[r].hatched) hatched += paths[r];
+        if (regions[r].name != 0)
+            names += "<text x=\"" + mm(named[r].first + 0.5) + "\" y=\"" +
+                     mm(named[r].second + 0.78) + "\" fill=\"" + inkOn(regions[r].fill) + "\">" +
+                     regions[r].name + "</text>\n";
     }
     if (!hatched.empty()) s += "<path fill=\"url(#fixed)\" d=\"" + hatched + "\"/>\n";
     std::string d;
@@ -186,21 +206,24 @@ std::string boardCells(Crop const& crop, At const& at, std::uint32_t fixedPieces
             if (here != at(col, row + 1))
                 d += 'M' + std::to_string(col) + ' ' + std::to_string(row + 1) + "h1";
         }
-    return s +
-           "<path fill=\"none\" stroke=\"#000000\" stroke-width=\"0.1\" "
-           "stroke-linecap=\"square\" d=\"" +
-           d + "\"/>\n";
+    s += "<path fill=\"none\" stroke=\"#000000\" stroke-width=\"0.1\" "
+         "stroke-linecap=\"square\" d=\"" +
+         d + "\"/>\n";
+    if (!names.empty()) s += "<g font-size=\"0.75\" text-anchor=\"middle\">\n" + names + "</g>\n";
+    return s;
 }
 
-// The legend at the foot of the page: each piece's colour and letter.
-std::string legend() {
+// The legend at the foot of the page: each piece's colour and name, twelve
+// to a row.
+std::string legendOf(std::vector<SvgLegendEntry> const& entries) {
+    const std::size_t rows = legendRows(entries.size());
     std::string s = "<g font-size=\"5\">\n";
-    for (std::int16_t p = 1; p <= pieceCount; ++p) {
-        const double x = margin + (p - 1) * areaW / pieceCount;
-        const double y = pageH - margin - 7;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const double x = margin + static_cast<double>(i % legendColumns) * areaW / legendColumns;
+        const double y = legendTop - legendStep * static_cast<double>(rows - 1 - i / legendColumns);
         s += "<rect x=\"" + mm(x) + "\" y=\"" + mm(y) + "\" width=\"6\" height=\"6\" fill=\"" +
-             pieceColour[p] + "\" stroke=\"#000000\" stroke-width=\"0.3\"/>";
-        s += "<text x=\"" + mm(x + 7.5) + "\" y=\"" + mm(y + 5) + "\">" + pieceLetter[p] +
+             entries[i].fill + "\" stroke=\"#000000\" stroke-width=\"0.3\"/>";
+        s += "<text x=\"" + mm(x + 7.5) + "\" y=\"" + mm(y + 5) + "\">" + entries[i].name +
              "</text>\n";
     }
     return s + "</g>\n";
@@ -208,13 +231,14 @@ std::string legend() {
 
 } // namespace
 
-std::string svgPage(BoardShape const& solid, std::vector<Tiling> const& tilings, std::size_t from,
-                    std::size_t to, std::uint32_t fixedPieces,
-                    std::vector<std::string> const& header) {
+std::string svgPage(BoardShape const& solid, std::function<SvgPicture(std::size_t)> const& picture,
+                    std::size_t from, std::size_t to, std::vector<std::string> const& header,
+                    std::vector<SvgLegendEntry> const& legend) {
     // A solid is drawn with its layers side by side.
     const BoardShape board = sideBySide(solid);
     const Crop crop = cropOf(board);
-    const auto [cell, columns] = layoutOf(crop, to - from, areaH(header.size()));
+    const auto [cell, columns] =
+        layoutOf(crop, to - from, areaH(header.size(), legendRows(legend.size())));
     const double top = areaTop(header.size());
     const double w = crop.columns, h = crop.rows;
     const auto cols = static_cast<double>(columns);
@@ -235,7 +259,8 @@ std::string svgPage(BoardShape const& solid, std::vector<Tiling> const& tilings,
         const std::size_t k = i - from;
         const double x = left + static_cast<double>(k % columns) * (w + gap) * cell;
         const double y = top + static_cast<double>(k / columns) * (h + label + gap) * cell;
-        const auto map = sideBySideMap(solid, board, tilings[i]);
+        const SvgPicture pic = picture(i);
+        const auto map = sideBySideMap(solid, board, pic.region);
         const auto at = [&](int col, int row) -> int {
             col += crop.col, row += crop.row;
             if (!board.has(col, row)) return -1;
@@ -244,9 +269,73 @@ std::string svgPage(BoardShape const& solid, std::vector<Tiling> const& tilings,
         s += "<text x=\"" + mm(x) + "\" y=\"" + mm(y + cell * 1.1) + "\" font-size=\"" +
              mm(cell * 1.1) + "\">#" + std::to_string(i + 1) + "</text>\n";
         s += "<g transform=\"translate(" + mm(x) + ' ' + mm(y + label * cell) + ") scale(" +
-             mm(cell) + ")\">\n" + boardCells(crop, at, fixedPieces) + "</g>\n";
+             mm(cell) + ")\">\n" + boardCells(crop, at, pic.regions) + "</g>\n";
     }
-    return s + legend() + "</svg>\n";
+    return s + legendOf(legend) + "</svg>\n";
+}
+
+SvgPicture svgPictureOf(BoardShape const& board, Tiling const& tiling, std::uint32_t fixedPieces) {
+    SvgPicture pic;
+    for (const std::int16_t p : pieceMap(board, tiling))
+        pic.region.push_back(p);
+    for (std::int16_t p = 0; p <= pieceCount; ++p)
+        pic.regions.push_back({pieceColour[p], (fixedPieces >> p & 1) != 0, 0});
+    return pic;
+}
+
+std::vector<SvgLegendEntry> defaultLegend() {
+    std::vector<SvgLegendEntry> entries;
+    for (std::int16_t p = 1; p <= pieceCount; ++p)
+        entries.push_back({pieceColour[p], pieceLetter[p]});
+    return entries;
+}
+
+namespace {
+
+// The colour of hue h (in turns), saturation sat and lightness light, each
+// from 0 to 1, as "#rrggbb".
+std::string hslColour(double h, double sat, double light) {
+    const double c = (1 - std::abs(2 * light - 1)) * sat;
+    const double hp = std::fmod(h, 1.0) * 6;
+    const double x = c * (1 - std::abs(std::fmod(hp, 2.0) - 1));
+    // In each sixth of the hues, which channel is full (c) and which rises
+    // or falls (x); the third is 0.
+    constexpr int channels[6][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {2, 0}, {0, 2}};
+    const auto sector = static_cast<std::size_t>(std::min(hp, 5.999));
+    double rgb[3]{};
+    rgb[channels[sector][0]] = c, rgb[channels[sector][1]] = x;
+    char out[8];
+    const auto byte = [&](double v) {
+        return static_cast<int>(std::lround((v + light - c / 2) * 255));
+    };
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> paletteOf(std::size_t n) {
+    std::vector<std::string> colours;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n <= pieceCount) {
+            colours.emplace_back(pieceColour[i + 1]);
+            continue;
+        }
+        // A golden angle between two hues keeps every two apart, however many.
+        const double hue = 0.6180339887498949 * static_cast<double>(i);
+        colours.push_back(hslColour(hue, 0.7, i % 2 == 0 ? 0.45 : 0.7));
+    }
+    return colours;
+}
+
+std::string inkOn(std::string const& fill) {
+    const auto channel = [&](std::size_t at) {
+        const double v = std::stoi(fill.substr(at, 2), nullptr, 16) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+    // Black's contrast against the fill against white's: the larger wins.
+    return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? "#000000" : "#ffffff";
 }
 
 } // namespace kavelo::cli

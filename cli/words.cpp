@@ -30,8 +30,11 @@ std::int16_t pieceOfLetter(char c) {
     return kavelo::pieceOfLetter(c);
 }
 
-std::string notAPiece(std::string_view text) {
-    return quote(text) + " is not a piece; the pieces are X W T Z N F U Y V L I P";
+std::string notAPiece(std::string_view text, std::string_view names) {
+    std::string s = quote(text) + " is not a piece; the pieces are";
+    for (const char c : names)
+        (s += ' ') += c;
+    return s;
 }
 
 std::string boardNamesInWords() {

@@ -20,8 +20,9 @@ bool negativeNumber(std::string_view s);
 // The piece whose letter c is, in either case, or 0.
 std::int16_t pieceOfLetter(char c);
 
-// "'Q' is not a piece; the pieces are X W T Z N F U Y V L I P" for text.
-std::string notAPiece(std::string_view text);
+// "'Q' is not a piece; the pieces are X W T Z N F U Y V L I P" for text;
+// with the names of another set's pieces, those.
+std::string notAPiece(std::string_view text, std::string_view names = "XWTZNFUYVLIP");
 
 // The named boards as a list in words: "6x10, 5x12, ... or 3x4x5".
 std::string boardNamesInWords();

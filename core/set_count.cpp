@@ -12,6 +12,9 @@
 //  - search the board turned where its columns are shorter (the search's
 //    front is then narrower, its states fewer);
 //  - share the search out among threads, a few slots deep.
+// With --distinct only the last holds: the first tiling of each class is
+// the first in the search's order on the board as it is, so every tiling is
+// met, one by one.
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -235,7 +238,8 @@ std::vector<Part> partsOf(const SetTiling& t, const SetQuery& query) {
 // Each part cut into the parts below its states of partDepth more slots,
 // for threads to share; the tilings found above them added to found.
 std::vector<Part> split(const SetTiling& t, const std::vector<Part>& whole, const SetQuery& query,
-                        std::atomic<std::uint64_t>& found, bool& interrupted) {
+                        const SetSymmetries* classes, std::atomic<std::uint64_t>& found,
+                        bool& interrupted) {
     std::vector<Part> parts;
     for (const Part& w : whole) {
         SetWalk roots(t, w.fixed, query.interrupt);
@@ -246,7 +250,7 @@ std::vector<Part> split(const SetTiling& t, const std::vector<Part>& whole, cons
                 return parts;
             }
             if (s == SetWalk::Step::tiling)
-                found += w.weight;
+                found += !classes || classes->firstOfClass(roots.layout()) ? w.weight : 0;
             else
                 parts.push_back({roots.layout(), w.weight, w.generation});
         }
@@ -268,24 +272,39 @@ SpaceIsometry quickerTurn(const BoardShape& b) {
     return g;
 }
 
-TilingResult countParts(const SetTiling& t, const SetQuery& query);
+// The tilings below a walk's start that are the first of their classes,
+// added to n one by one; false when interrupted.
+bool countFirsts(SetWalk& walk, const SetSymmetries& classes, std::uint64_t& n) {
+    for (SetWalk::Step s; (s = walk.next()) != SetWalk::Step::end;) {
+        if (s == SetWalk::Step::interrupted) return false;
+        if (classes.firstOfClass(walk.layout())) ++n;
+    }
+    return true;
+}
+
+TilingResult countParts(const SetTiling& t, const SetQuery& query, const SetSymmetries* classes);
 
 } // namespace
 
 TilingResult countSet(const SetTiling& t, const SetQuery& query) {
+    // The first of a class is first in the search's order on the board as
+    // it is: its tilings are all met, one by one, in their parts.
+    if (query.distinct)
+        if (const SetSymmetries classes(t, query.fixed); classes.size() > 0)
+            return countParts(t, query, &classes);
     if (const SpaceIsometry g = quickerTurn(t.board()); query.fixed.empty() && g != SpaceIsometry{})
-        return countParts(SetTiling(turned(t.board(), g), t.pieces()), query);
-    return countParts(t, query);
+        return countParts(SetTiling(turned(t.board(), g), t.pieces()), query, nullptr);
+    return countParts(t, query, nullptr);
 }
 
 namespace {
 
-TilingResult countParts(const SetTiling& t, const SetQuery& query) {
+TilingResult countParts(const SetTiling& t, const SetQuery& query, const SetSymmetries* classes) {
     const int threads = std::max(query.threads, 1);
     std::atomic<std::uint64_t> found{0};
     bool interrupted = false;
-    std::vector<Part> parts = partsOf(t, query);
-    if (threads > 1) parts = split(t, parts, query, found, interrupted);
+    std::vector<Part> parts = classes ? std::vector<Part>{{query.fixed, 1, 1}} : partsOf(t, query);
+    if (threads > 1) parts = split(t, parts, query, classes, found, interrupted);
     if (interrupted) return {found.load(), TilingEnd::interrupted};
 
     std::atomic<std::size_t> nextPart{0};
@@ -297,13 +316,15 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query) {
             const Part& part = parts[i];
             memo.startGeneration(part.generation);
             SetWalk walk(t, part.fixed, query.interrupt);
+            std::uint64_t firsts = 0;
+            const auto counted = [&] { return part.weight * (classes ? firsts : walk.counted()); };
             if (reports && query.progress)
                 walk.onPoll = [&] {
-                    query.progress(found.load() + part.weight * walk.counted());
+                    query.progress(found.load() + counted());
                     return true;
                 };
-            const bool whole = walk.countAll(&memo);
-            found += part.weight * walk.counted();
+            const bool whole = classes ? countFirsts(walk, *classes, firsts) : walk.countAll(&memo);
+            found += counted();
             if (!whole) stopped = true;
         }
     };
@@ -311,11 +332,11 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query) {
     for (int i = 1; i < threads; ++i)
         running.emplace_back(work, false);
     // While the threads count, one more tells the count now and then.
-    std::atomic<bool> counted{false};
+    std::atomic<bool> done{false};
     std::thread reporter;
     if (query.progress && threads > 1)
         reporter = std::thread([&] {
-            while (!counted.load()) {
+            while (!done.load()) {
                 query.progress(found.load());
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
@@ -323,7 +344,7 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query) {
     work(threads == 1);
     for (std::thread& r : running)
         r.join();
-    counted = true;
+    done = true;
     if (reporter.joinable()) reporter.join();
     const bool wasInterrupted = stopped.load() || (query.interrupt && query.interrupt->load());
     return {found.load(), wasInterrupted ? TilingEnd::interrupted : TilingEnd::complete};

@@ -15,6 +15,13 @@ A solid (a box: its text grids layer after layer, a line of '-' between
 two; its JSON cells [C, R, Z]) must be covered by each tiling, each piece
 flat in one plane and the pentomino of its letter; its pictures show the
 layers side by side, a cell apart.
+
+With the pieces of another set (a JSON document that lists "pieces"), on a
+flat board: each tiling covers the board with the set's pieces, each in one
+of its orientations (turned only when one-sided), the names on the cells
+where the text has them; every edge between two pieces, copies of one
+piece too, and no other inside a piece, is drawn; each name written on a
+piece reads at a contrast of at least 4.5:1.
 """
 import json
 import re
@@ -132,6 +139,79 @@ def read_png(path):
     return width, height, pixel
 
 
+def turned(cells, mirrored):
+    """The turns of plane cells (and their mirror images), normalised."""
+    return {shape for shape in shapes_of(cells)
+            if mirrored or shape in turns_of(cells)}
+
+
+def turns_of(cells):
+    out = set()
+    pts = list(cells)
+    for _ in range(4):
+        pts = [(-y, x) for x, y in pts]
+        mx, my = min(x for x, _ in pts), min(y for _, y in pts)
+        out.add(frozenset((x - mx, y - my) for x, y in pts))
+    return out
+
+
+def check_set_tilings(doc, grids, cells):
+    """The tilings of a set's JSON against its pieces and the text grids:
+    for each tiling, the piece (its index in the tiling) on each cell."""
+    shapes = {p["name"]: turned([tuple(c) for c in p["cells"]], not p["one-sided"])
+              for p in doc["pieces"]}
+    owners = {}
+    for t in doc["tilings"]:
+        grid, owner = grids[t["number"]][0], {}
+        for k, p in enumerate(t["pieces"]):
+            here = [tuple(c) for c in p["cells"]]
+            mx, my = min(x for x, _ in here), min(y for _, y in here)
+            if frozenset((x - mx, y - my) for x, y in here) not in shapes[p["name"]]:
+                fail("tiling %d: %s is not its piece: %s" % (t["number"], p["name"], here))
+            for col, row in here:
+                if grid[row][col - 1] != p["name"] or (col, row) in owner:
+                    fail("tiling %d: %s at %s" % (t["number"], p["name"], (col, row)))
+                owner[(col, row)] = k
+        if set(owner) != cells:
+            fail("tiling %d covers %d of %d cells" % (t["number"], len(owner), len(cells)))
+        owners[t["number"]] = (owner, [p["name"] for p in t["pieces"]],
+                               {c for k, c in enumerate(owner) if t["pieces"][owner[c]]["fixed"]})
+    return owners
+
+
+def luminance(rgb):
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = map(channel, rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def check_set_board(number, g, owner, names, _, colour, rgb):
+    """One set's board: its edges and the names written on it."""
+    left = min(c for c, _ in owner)
+    top = min(r for _, r in owner)
+    edges = set()
+    for path in g.iter(SVG + "path"):
+        if path.get("stroke"):
+            edges |= set(re.findall(r"M-?\d+ -?\d+[vh]1", path.get("d")))
+    for (col, row), k in owner.items():
+        x, y = col - left, row - top
+        for there, edge in (((col + 1, row), "M%d %dv1" % (x + 1, y)),
+                            ((col, row + 1), "M%d %dh1" % (x, y + 1))):
+            if there in owner and (owner[there] != k) != (edge in edges):
+                fail("board %d: the edge %s between %s and %s %s"
+                     % (number, edge, (col, row), there,
+                        "is missing" if owner[there] != k else "cuts a piece"))
+    for text in g.iter(SVG + "text"):
+        col = round(float(text.get("x")) - 0.5) + left
+        row = round(float(text.get("y")) - 0.78) + top
+        fill = rgb(colour[names[owner[(col, row)]]])
+        lum = sorted([luminance(fill), luminance(rgb(text.get("fill")))])
+        if text.text != names[owner[(col, row)]] or (lum[1] + 0.05) / (lum[0] + 0.05) < 4.5:
+            fail("board %d: the name %s on %s in %s" % (number, text.text, (col, row), text.get("fill")))
+
+
 def main():
     text_path, json_path, svg_path, png_path, png_width = sys.argv[1:6]
     grids = text_grids(text_path)
@@ -147,7 +227,11 @@ def main():
         fail("board cells do not match rows and columns")
     if doc["count"] != len(doc["tilings"]) or sorted(grids) != [t["number"] for t in doc["tilings"]]:
         fail("JSON lists other tilings than the text")
-    for t in doc["tilings"]:
+    owners = None
+    if "pieces" in doc:
+        cells = {(c + 1, r) for r, line in enumerate(layers[0]) for c, v in enumerate(line) if v == "."}
+        owners = check_set_tilings(doc, grids, cells)
+    for t in doc["tilings"] if owners is None else []:
         grid = grids[t["number"]]
         seen = set()
         if [p["letter"] for p in t["pieces"]] != list("XWTZNFUYVLIP"):
@@ -184,8 +268,9 @@ def main():
         for swatch, label in zip(kids, kids[1:]):
             if swatch.tag == SVG + "rect" and label.tag == SVG + "text":
                 colour[label.text] = swatch.get("fill")
-    if sorted(colour) != sorted("XWTZNFUYVLIP") or len(set(colour.values())) != 12:
-        fail("the legend does not give twelve colours to the twelve letters: %s" % colour)
+    names = [p["name"] for p in doc["pieces"]] if owners else list("XWTZNFUYVLIP")
+    if sorted(colour) != sorted(names) or len(set(colour.values())) != len(names):
+        fail("the legend does not give %d colours to the pieces: %s" % (len(names), colour))
 
     width, height, pixel = read_png(png_path)
     scale = int(png_width) / page_w
@@ -200,15 +285,19 @@ def main():
         for layer, grid in enumerate(grids[number]):
             for row, line in enumerate(grid):
                 for col, letter in enumerate(line):
-                    if letter == "#":
-                        continue
+                    if letter == "#" or (owners and (col + 1, row) in owners[number][2]):
+                        continue  # outside, or hatched
                     col += layer * (columns + 1)  # the layers side by side
-                    px = round((x + (col + 0.5) * s) * scale)
-                    py = round((y + (row + 0.5) * s) * scale)
+                    # Off the centre where a set's pictures write a name.
+                    at = 0.5 if owners is None else 0.12
+                    px = round((x + (col + at) * s) * scale)
+                    py = round((y + (row + at) * s) * scale)
                     got, want = pixel(px, py), rgb(colour[letter])
                     if max(abs(a - b) for a, b in zip(got, want)) > 8:
                         fail("board %d, column %d, row %d: pixel %s, the colour of %s is %s"
                              % (number, col + 1, row, got, letter, want))
+        if owners is not None:
+            check_set_board(number, g, *owners[number], colour, rgb)
     print("ok: %d tilings, JSON, SVG and %dx%d pixels agree" % (len(grids), width, height))
 
 

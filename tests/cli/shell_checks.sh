@@ -250,6 +250,26 @@ pieces_counts)
   fixed=$("$prog" --pieces="$tmp/dominoes" --board="$tmp/fixed" --count)
   [ "$fixed" = "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/without" --count)" ] && [ "$fixed" != "0 : complete!" ] ||
     fail "the fixed domino: $fixed"
+  # The same copy by --fix, in its second orientation (standing); and two
+  # copies, one drawn and one by --fix, the same as both cells left out.
+  [ "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/holed" --fix A:2@1,0 --count)" = "$fixed" ] ||
+    fail "--fix A:2@1,0"
+  printf '%s\n' '##........' '##..##....' .......... >"$tmp/without2"
+  [ "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/fixed" --fix A:2@2,0 --count)" = \
+    "$("$prog" --pieces="$tmp/dominoes" --board="$tmp/without2" --count)" ] || fail "a drawn and a --fix copy"
+  # Fixed copies come first in the listing and in JSON, marked fixed.
+  "$prog" --pieces="$tmp/lx" --board=5x10 --fix L:3@7,3 --first 1 --format=json | python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+assert d["fixed"] == 1, d
+p = [p for p in d["tilings"][0]["pieces"] if p["fixed"]]
+assert [(q["name"], q["orientation"], q["anchor"]) for q in p] == [("L", 3, [7, 3])], p' || fail "--fix in JSON"
+  # In a solid by C,R,Z: two rods of three cubes, one fixed standing across
+  # the layers (its third orientation) in the box of 3 layers, 2 rows and 1
+  # column; the other must then stand beside it.
+  printf '%s\n' AAA '' 'A: 2' >"$tmp/rods"
+  [ "$("$prog" --pieces="$tmp/rods" --board=3x2x1 --fix A:3@1,0,0 --first 2)" = "$(printf '%s\n' '#1' A A - A A - A A '' '1 : complete!')" ] ||
+    fail "--fix in a solid"
   ;;
 pieces_listing)
   # The order of tilings: the first empty cell in scan order, the pieces in
@@ -273,6 +293,179 @@ assert [(p["name"], p["orientation"], p["anchor"], p["cells"]) for p in t] == [
 import json, sys
 d = json.load(sys.stdin)
 assert d["count"] == 4 and d["complete"] and "tilings" not in d, d' || fail "the count in JSON"
+  ;;
+pieces_orientations)
+  # Every orientation --orientations shows for another set is the shape that
+  # --fix NAME:O puts there: each grid made a board of its own cells, the
+  # piece fixed by its number at its '@' is the one tiling, drawn as shown.
+  # One-sided pieces show only their turns; a solid piece its orientations
+  # in space (those across the layers checked here).
+  printf '%s\n' 'LLL. S.' 'L... SS' '.... .S' '' 'L: * one-sided' 'S: *' >"$tmp/flat"
+  printf '%s\n' 'AA' 'A.' '--' 'A.' '..' >"$tmp/tripod"
+  "$prog" --pieces="$tmp/flat" --orientations >"$tmp/sheet" || fail "--orientations: $(cat "$tmp/sheet")"
+  [ "$(grep -Eo '[LS]:[0-9]+' "$tmp/sheet" | tr '\n' ' ')" = "L:1 L:2 L:3 L:4 S:1 S:2 S:3 S:4 " ] ||
+    fail "the orientations listed: $(cat "$tmp/sheet")"
+  "$prog" --pieces="$tmp/tripod" --orientations=A >"$tmp/sheet3" || fail "--orientations=A: $(cat "$tmp/sheet3")"
+  [ "$(grep -Eo 'A:[0-9]+' "$tmp/sheet3" | tr '\n' ' ')" = "A:1 A:2 A:3 A:4 A:5 A:6 A:7 A:8 " ] ||
+    fail "the tripod's 8 orientations in space: $(cat "$tmp/sheet3")"
+  for sheet in "$tmp/flat:$tmp/sheet" "$tmp/tripod:$tmp/sheet3"; do
+    python3 - "$prog" "${sheet%%:*}" "${sheet#*:}" "$tmp" <<'PY' || fail "a grid of $sheet is not what --fix makes"
+import re, subprocess, sys
+prog, pieces, sheet, tmp = sys.argv[1:]
+bands = open(sheet).read().split("\n\n")[1:]
+checked = 0
+for band in bands:
+    lines = band.rstrip("\n").split("\n")
+    for m in re.finditer(r"(\w):(\d+)", lines[0]):
+        name, number, x = m.group(1), m.group(2), m.start()
+        width = len(lines[1][x:].split(" ")[0]) if len(lines) > 1 else 1
+        grid = [l[x:x + width] for l in lines[1:] if l[x:x + width].strip()]
+        layers = "\n".join(grid).split("\n" + "-" * width + "\n")
+        if len(layers) == 1 and pieces.endswith("tripod"):
+            continue  # lying flat: on a board of one layer it is numbered in the plane
+        board, anchor = [], None
+        for z, layer in enumerate(layers):
+            for y, row in enumerate(layer.split("\n")):
+                if "@" in row:
+                    anchor = (row.index("@") + 1, y, z)
+                board.append("".join("." if c != "." else "#" for c in row))
+            board.append("-" * width)
+        open(tmp + "/b", "w").write("\n".join(board[:-1]) + "\n")
+        at = ",".join(map(str, anchor[:3] if len(layers) > 1 else anchor[:2]))
+        out = subprocess.run([prog, "--pieces=" + pieces, "--board=" + tmp + "/b",
+                              "--fix", name + ":" + number + "@" + at, "--first", "2"],
+                             capture_output=True, text=True)
+        # The board's cells show the piece's name, the rest '#'.
+        want = "#1\n" + "\n".join(
+            "".join(name if c == "." else c for c in l) if not l.startswith("-") else l
+            for l in board[:-1]) + "\n\n1 : complete!\n"
+        assert out.stdout == want, (name, number, at, out.stdout, out.stderr, want)
+        checked += 1
+assert checked >= 4, checked
+PY
+  done
+  # A name that is none of the set's, and a flat board, refused.
+  "$prog" --pieces="$tmp/flat" --orientations=Q >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 2 "^kavelo-cli: '--orientations=Q': 'Q' is not a piece; the pieces are L S$"
+  "$prog" --pieces="$tmp/flat" --orientations --board=4x4 >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 2 "^kavelo-cli: '--board': --orientations shows the orientations in space of a solid"
+  # With the board of a solid, a flat set's pieces in space, where turning
+  # the one-sided L over is a turn: its 24.
+  [ "$("$prog" --pieces="$tmp/flat" --orientations=L --board=2x3x4 | grep -Eo 'L:[0-9]+' | tail -n 1)" = L:24 ] ||
+    fail "the one-sided L in space"
+  ;;
+pieces_pictures)
+  # Other pieces drawn: text, JSON and SVG of the same tilings checked against
+  # each other, the SVG rendered by librsvg (check_pictures.py): the 5 x 10
+  # rectangle by copies of L and X, one L fixed, copies side by side; and 30
+  # pieces of one cell each, each in a colour of its own with its name.
+  command -v rsvg-convert >/dev/null || fail "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)"
+  printf '%s\n' LLLL L... '' .X. XXX .X. '' 'L: *' 'X: *' >"$tmp/lx"
+  echo A.B.C.D.E.F.G.H.I.J.K.L.M.N.O.P.Q.R.S.T.U.V.W.Y.Z.0.1.2.3.4 >"$tmp/ones"
+  for run in "$tmp/lx 5x10 36 --fix=L:3@7,3" "$tmp/ones 5x6 4 --threads=1"; do
+    read -r pieces board n more <<<"$run"
+    "$prog" --pieces="$pieces" --board="$board" --first "$n" "$more" >"$tmp/text" || fail "text of $run"
+    "$prog" --pieces="$pieces" --board="$board" --first "$n" "$more" --format=json --svg="$tmp/page.svg" >"$tmp/json" ||
+      fail "json and svg of $run"
+    rsvg-convert --width=1240 --format=png --output="$tmp/page.png" "$tmp/page.svg" || fail "rsvg-convert"
+    python3 "$(dirname "$0")/check_pictures.py" "$tmp/text" "$tmp/json" "$tmp/page.svg" "$tmp/page.png" 1240 ||
+      fail "the pictures of $run do not agree"
+  done
+  # Many tilings: numbered pages, each saying which it is.
+  printf '%s\n' AA '' 'A: *' >"$tmp/dominoes"
+  "$prog" --pieces="$tmp/dominoes" --board=6x6 --first 300 --svg="$tmp/many.svg" >/dev/null || fail "many pages"
+  grep -q '>Page 2 of [0-9]*: tilings' "$tmp/many-2.svg" || fail "no second page"
+  # A page that cannot be written: told before the search, nothing listed.
+  "$prog" --pieces="$tmp/lx" --board=5x10 --first 1 --svg=/nonexistent/page.svg >"$tmp/out" 2>"$tmp/err"
+  status=$?
+  expect 1 "^kavelo-cli: cannot write '/nonexistent/page.svg': No such file or directory$"
+  [ ! -s "$tmp/out" ] || fail "stdout is not empty: $(cat "$tmp/out")"
+  ;;
+pieces_distinct)
+  # --distinct with other pieces against classes worked out here from every
+  # tiling listed: the board's turns and mirror images, a mirror image only
+  # where the set holds each one-sided piece's mirror image (its name
+  # swapped), and with fixed pieces only those that map them onto
+  # themselves. The first tiling of each class in the listing's order is
+  # the one --distinct lists, in the same order; and as many on any threads.
+  printf '%s\n' LLLL L... '' .X. XXX .X. '' 'L: *' 'X: *' >"$tmp/lx"
+  printf '%s\n' LLL L.. '' 'L: * one-sided' >"$tmp/l"
+  printf '%s\n' 'LLL JJJ' 'L.. ..J' '' 'L: * one-sided' 'J: * one-sided' >"$tmp/lj"
+  printf '%s\n' AA '' 'A: *' >"$tmp/dominoes"
+  while read -r pieces board mirrors fix; do
+    # shellcheck disable=SC2086 # the fix, when there is one, is two words
+    "$prog" --pieces="$tmp/$pieces" --board="$board" $fix --first 100000 --format=json >"$tmp/all" ||
+      fail "$pieces on $board"
+    # shellcheck disable=SC2086
+    "$prog" --pieces="$tmp/$pieces" --board="$board" $fix --distinct --first 100000 --format=json >"$tmp/distinct" ||
+      fail "--distinct $pieces on $board"
+    python3 - "$tmp/all" "$tmp/distinct" "$mirrors" <<'PY' || fail "--distinct of $pieces on $board $fix"
+import json, sys
+every, distinct = (json.load(open(f)) for f in sys.argv[1:3])
+mirror = dict(p.split(">") for p in sys.argv[3].split(",")) if sys.argv[3] != "-" else None
+rows, cols = every["board"]["rows"], every["board"]["columns"]
+def tiling(t):
+    return frozenset((p["name"], frozenset(map(tuple, p["cells"]))) for p in t["pieces"])
+def fixed(t):
+    return frozenset((p["name"], frozenset(map(tuple, p["cells"]))) for p in t["pieces"] if p["fixed"])
+maps = []
+for swap in (False, True):
+    for fc in (False, True):
+        for fr in (False, True):
+            if swap and rows != cols:
+                continue
+            turn = (fc != fr) == swap  # an even number of reflections of the axes
+            if not turn and mirror is None:
+                continue
+            def g(cell, swap=swap, fc=fc, fr=fr):
+                c, r = cell[0] - 1, cell[1]
+                c, r = (cols - 1 - c) if fc else c, (rows - 1 - r) if fr else r
+                if swap:
+                    c, r = r, c
+                return (c + 1, r)
+            names = (lambda n: n) if turn else (lambda n: mirror.get(n, n))
+            maps.append(lambda t, g=g, names=names: frozenset(
+                (names(n), frozenset(map(g, cells))) for n, cells in t))
+tilings = [tiling(t) for t in every["tilings"]]
+if tilings:
+    maps = [m for m in maps if m(fixed(every["tilings"][0])) == fixed(every["tilings"][0])]
+firsts, seen = [], set()
+for t in tilings:
+    images = {m(t) for m in maps}
+    assert all(i in tilings for i in images), "an image is not a tiling"
+    if not images & seen:
+        firsts.append(t)
+    seen |= images
+got = [tiling(t) for t in distinct["tilings"]]
+assert distinct["distinct"] and distinct["complete"], distinct["count"]
+assert got == firsts, (len(got), len(firsts), len(tilings))
+print("ok: %d tilings, %d classes under %d symmetries" % (len(tilings), len(firsts), len(maps)))
+PY
+    # Counting on two threads (the listing is found on one).
+    # shellcheck disable=SC2086
+    [ "$("$prog" --pieces="$tmp/$pieces" --board="$board" $fix --distinct --count --threads=2)" = \
+      "$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))["tilings"]))' "$tmp/distinct") : complete!" ] ||
+      fail "--distinct --count on two threads, $pieces on $board"
+  done <<'CASES'
+lx 5x10 L>L,X>X
+l 4x6 -
+lj 4x4 L>J,J>L
+dominoes 3x4 A>A --fix A@2,1
+dominoes 3x4 A>A --fix A@1,0
+CASES
+  ;;
+pieces_distinct_twelve)
+  # The twelve pieces as a pieces file count as the default set does.
+  printf '%s\n' '.X. WW. TTT ZZ. NN.. .FF U.U YYYY V.. LLLL IIIII PP' \
+    'XXX .WW .T. .Z. .NNN FF. UUU .Y.. V.. L... ..... PP' \
+    '.X. ..W .T. .ZZ .... .F. ... .... VVV .... ..... P.' >"$tmp/twelve"
+  [ "$("$prog" --pieces="$tmp/twelve" --board=4x15 --distinct --count)" = "368 : complete!" ] ||
+    fail "the twelve on 4 x 15"
+  # In space, up to the eight turns and reflections of the box.
+  [ "$("$prog" --pieces="$tmp/twelve" --board=2x3x10 --distinct --count)" = "12 : complete!" ] ||
+    fail "the twelve in the 2 x 3 x 10 box"
   ;;
 pieces_bad_input)
   # Each refused with one line naming the problem (and its line and column
@@ -316,11 +509,33 @@ pieces_bad_input)
     --pieces="$tmp/three" --board="$tmp/board" --count
   refused "^kavelo-cli: the board's 262144 cells and the pieces' [0-9]+ orientations are more places to try than the search holds" \
     --pieces=tetrominoes --board=64x64x64 --count
-  # What takes the default set only, yet; both from standard input.
-  refused "^kavelo-cli: '--fix': " --pieces=tetrominoes --board=4x5 --fix I@1,0 --count
-  refused "^kavelo-cli: '--distinct': " --pieces=tetrominoes --board=4x5 --distinct --count
-  refused "^kavelo-cli: '--svg': " --pieces=tetrominoes --board=4x5 --first 1 --svg="$tmp/p.svg"
-  [ ! -e "$tmp/p.svg" ] || fail "--svg wrote a file"
+  # --fix by a piece's name: each mistake in the words of the default set.
+  printf 'AAA\n...\n...\n' >"$tmp/drawn"
+  while IFS='|' read -r pattern args; do
+    # shellcheck disable=SC2086 # the case's words are its arguments
+    refused "^kavelo-cli: --fix '[^']*': $pattern\$" --pieces="$tmp/three" --count $args
+  done <<'CASES'
+'Q' is not a piece; the pieces are A B|--board=3x3 --fix Q@1,0
+'AB' is not a piece; the pieces are A B|--board=3x3 --fix AB@1,0
+piece A has orientations 1 to 2|--board=3x3 --fix A:3@1,0
+piece A has orientations 1 to 2|--board=3x3 --fix A:@1,0
+expected NAME\[:O\]@C,R, for example A@2,1|--board=3x3 --fix A
+expected the cell as C,R, for example 2,1|--board=3x3 --fix A@1
+expected the cube as C,R,Z \(column, row, layer\), for example 2,1,0|--board=2x3x2 --fix A@1,0
+the cell is off the board \(columns 1 to 3, rows 0 to 2\)|--board=3x3 --fix A@0,0
+the cell is off the board \(columns 1 to 3, rows 0 to 2\)|--board=3x3 --fix A@1,-1
+the piece would stick out of the board|--board=3x3 --fix A@2,0
+the piece would overlap another fixed piece|--board=3x3 --fix A@1,0 --fix A:2@1,0
+the 3 copies of piece A are already fixed|--board=3x3 --fix A@1,0 --fix A@1,1 --fix A@1,2 --fix A@1,2
+CASES
+  refused "^kavelo-cli: --fix 'A:2@2,0': the piece would overlap piece A drawn in the board file at line 1, column 1$" \
+    --pieces="$tmp/three" --board="$tmp/drawn" --fix A:2@2,0 --count
+  printf 'AA\n\nBB\n' >"$tmp/one"
+  printf 'AA\n..\n' >"$tmp/drawn"
+  refused "^kavelo-cli: --fix 'A@1,1': piece A is already drawn in the board file at line 1, column 1$" \
+    --pieces="$tmp/one" --board="$tmp/drawn" --fix A@1,1 --count
+  refused "^kavelo-cli: --fix 'A@1,1': piece A is already fixed$" \
+    --pieces="$tmp/one" --board=2x2 --fix A@1,0 --fix A@1,1 --count
   refused "^kavelo-cli: '--board -': the pieces are read from standard input" --pieces=- --board=- --count
   ;;
 pieces_ctrl_c)
