@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Counting the tilings of any set, the quickest way: the order in which
 // they are found does not matter, so the count is free to
-//  - keep the number of tilings below each state it meets (the tilings
-//    below a state depend only on its first empty cell, the 64 cells from
-//    there on and the copies left), and take it from there when it meets
-//    the state again: where states come back (a narrow board, copies of any
-//    number); where they seldom do, it soon stops looking;
+//  - where pieces of any number of copies make states come back (a strip
+//    tiled by a few shapes), keep the number of tilings below each state it
+//    meets (the tilings below a state depend only on its first empty cell,
+//    the 64 cells from there on and the copies left), and take it from there
+//    when it meets the state again. With a number of copies of each piece
+//    states come back too seldom to pay for the looking: the twelve with the
+//    square on 8 x 8 took 3.7 s with the table rather than 2.1 s, the twelve
+//    on 6 x 10 0.37 s rather than 0.14 s; only the one-sided pentominoes on
+//    5 x 18, a long search on a narrow board, gained (125 s rather than 172 s);
 //  - count only the tilings with one piece of a single copy in one place of
 //    each class under the board's symmetries, each class's count times the
 //    number of its places;
@@ -34,29 +38,37 @@ namespace kavelo {
 // cover past a state's 64 are not part of its key).
 class CountMemo {
   public:
-    // calloc: the pages of a table that is mostly not used cost nothing.
-    explicit CountMemo(int bits)
-        : entries_(static_cast<Entry*>(std::calloc(std::size_t{1} << bits, sizeof(Entry)))),
-          mask_((std::size_t{1} << bits) - 1) {}
-    bool allocated() const { return entries_ != nullptr; }
+    explicit CountMemo(int bits) : bits_(bits) {}
     void startGeneration(std::uint32_t g) { generation_ = std::uint64_t{g} << 32; }
-    // Whether the table still pays: it stops being looked at once the
-    // first trial's look-ups found too few states met before.
-    bool pays() const { return looks_ < trial || found_ * 16 >= trial; }
+    // Whether the table is worth looking at: it is not made in the first
+    // warmUp look-ups (a small search is over before its pages would pay),
+    // and stops being looked at once the trial after them found too few
+    // states met before.
+    bool pays() const { return !failed_ && (looks_ <= warmUp + trial || found_ * 16 >= trial); }
     const std::uint64_t* find(int cell, std::uint64_t window, std::uint64_t left) {
+        if (++looks_ <= warmUp || !made()) return nullptr;
         const Entry& e = entries_.get()[slot(cell, window, left)];
         const bool met = e.cell == tag(cell) && e.window == window && e.left == left;
-        if (looks_ < trial) ++looks_, found_ += met ? 1 : 0;
+        if (looks_ <= warmUp + trial && met) ++found_;
         return met ? &e.count : nullptr;
     }
     void keep(int cell, std::uint64_t window, std::uint64_t left, std::uint64_t count) {
-        entries_.get()[slot(cell, window, left)] = {tag(cell), window, left, count};
+        if (entries_) entries_.get()[slot(cell, window, left)] = {tag(cell), window, left, count};
     }
 
   private:
-    // Judged on this many look-ups: a pass of a large search, a
-    // small search seen whole.
+    static constexpr std::uint64_t warmUp = std::uint64_t{1} << 16;
+    // Judged on this many look-ups: a pass of a large search.
     static constexpr std::uint64_t trial = std::uint64_t{1} << 20;
+    // calloc: the pages of the table not reached cost nothing.
+    bool made() {
+        if (!entries_ && !failed_) {
+            entries_.reset(
+                static_cast<Entry*>(std::calloc(std::size_t{1} << bits_, sizeof(Entry))));
+            failed_ = entries_ == nullptr;
+        }
+        return entries_ != nullptr;
+    }
     struct Entry {
         std::uint64_t cell; // tag(cell); 0 for none
         std::uint64_t window, left, count;
@@ -68,13 +80,14 @@ class CountMemo {
         std::uint64_t h = window * 0x9E3779B97F4A7C15u ^ left * 0xC2B2AE3D27D4EB4Fu ^
                           static_cast<std::uint64_t>(cell) * 0x165667B19E3779F9u;
         h ^= h >> 29;
-        return static_cast<std::size_t>(h) & mask_;
+        return static_cast<std::size_t>(h) & ((std::size_t{1} << bits_) - 1);
     }
     struct Free {
         void operator()(Entry* e) const { std::free(e); }
     };
+    int bits_;
     std::unique_ptr<Entry, Free> entries_;
-    std::size_t mask_;
+    bool failed_ = false;
     std::uint64_t generation_ = 0;
     std::uint64_t looks_ = 0, found_ = 0;
 };
@@ -87,7 +100,7 @@ bool SetWalk::countAll(CountMemo* memo) {
         found_ += fixedLeft_ == 0 ? 1 : 0;
         return true;
     }
-    if (!t_.memoisable() || (memo && !memo->allocated())) memo = nullptr;
+    if (!t_.memoisable()) memo = nullptr;
     countFrom(c, memo);
     return !stopped_;
 }
@@ -323,7 +336,8 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query, const SetSymm
                     query.progress(found.load() + counted());
                     return true;
                 };
-            const bool whole = classes ? countFirsts(walk, *classes, firsts) : walk.countAll(&memo);
+            const bool whole = classes ? countFirsts(walk, *classes, firsts)
+                                       : walk.countAll(t.anyCopies() ? &memo : nullptr);
             found += counted();
             if (!whole) stopped = true;
         }
