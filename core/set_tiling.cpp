@@ -160,13 +160,24 @@ void SetTiling::makeFitTable() {
     std::size_t row = 0;
     for (std::size_t i = 0; i < cells; ++i) {
         fitAt_[i] = {row, bytes[i], words[i]};
-        for (int b = 0; b < bytes[i]; ++b)
-            for (unsigned v = 0; v < 256; ++v, row += at(words[i]))
-                for (std::int32_t k = first_[i]; k < first_[i + 1]; ++k)
-                    if ((fromAnchor_[at(k)] >> (8 * b) & v) == 0) {
-                        const auto j = at(k - first_[i]);
-                        fitTable_[row + j / 64] |= std::uint64_t{1} << (j % 64);
-                    }
+        const auto w = at(words[i]);
+        for (int b = 0; b < bytes[i]; ++b, row += 256 * w) {
+            // Value 0 leaves every placement; each other value what the
+            // value less its lowest bit leaves, less those that need the
+            // cell of that bit (free[bit]: those that leave it).
+            std::vector<std::uint64_t> free(8 * w, 0);
+            for (std::int32_t k = first_[i]; k < first_[i + 1]; ++k) {
+                const auto j = at(k - first_[i]);
+                fitTable_[row + j / 64] |= std::uint64_t{1} << (j % 64);
+                for (int bit = 0; bit < 8; ++bit)
+                    if ((fromAnchor_[at(k)] >> (8 * b + bit) & 1) == 0)
+                        free[at(bit) * w + j / 64] |= std::uint64_t{1} << (j % 64);
+            }
+            for (unsigned v = 1; v < 256; ++v)
+                for (std::size_t x = 0; x < w; ++x)
+                    fitTable_[row + v * w + x] = fitTable_[row + (v & (v - 1)) * w + x] &
+                                                 free[at(std::countr_zero(v)) * w + x];
+        }
     }
 }
 
