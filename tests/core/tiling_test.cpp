@@ -311,6 +311,26 @@ TEST(Tiling, ProgressIsToldAndAnInterruptOnTheWayStops) {
         }
 }
 
+// A short list of a solid whose harvest is long comes from the search in
+// its own order: the first 7 of 3 x 4 x 5 take a few hundred polls, where
+// the harvest of every tiling takes some 60,000.
+TEST(Tiling, AShortListCostsNoMoreThanFindingItInOrder) {
+    TilingQuery q = boardNamed("3x4x5");
+    q.limit = 7;
+    q.threads = 1;
+    int polls = 0;
+    q.progress = [&](std::uint64_t) { ++polls; };
+    std::vector<Tiling> got;
+    const TilingResult r = solveBoard(q, [&](const Tiling& t) {
+        got.push_back(t);
+        return true;
+    });
+    EXPECT_EQ(r.count, 7u);
+    EXPECT_LT(polls, 2000);
+    q.progress = {};
+    EXPECT_EQ(got, tilingsOf(q, TilingEngine::searchOrder));
+}
+
 TEST(Tiling, NamedBoards) {
     for (std::string_view name : boardNames) {
         const auto b = namedBoard(name);
