@@ -80,16 +80,18 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
 // took on the classic boards (estimate/taken, in polls on one thread): 6x10
 // 1002/468, 5x12 247/204, 4x15 34/40, 3x20 2/2, 8x8 5/66, 2x3x10 220/174,
 // 2x5x6 555/378, 3x4x5 84147/61757; the search in order takes 10 (6x10) to
-// 53 (2x5x6) times the harvest's polls to find all. So a limit the search in
-// order reaches within a tenth of the harvest's cost costs that and the
-// estimate; one it never reaches costs the harvest and at most about half
-// again (on 3x4x5 a quarter of 84147 polls beside 61757, 1.34 times; the
-// rate gives up much sooner on every limit measured there: --first 1000
-// and 31520 took 4.7 s as the harvest alone does). The worst is a limit
-// just beyond the budget: the harvest then costs up to 1.5 + 4 x 2.1 (about
-// 10) times what the search in order would have taken, 6x10's budget being
-// 250 polls beside a harvest of 468. Measured CPU, --first N on 3x4x5: N = 7
-// 0.04 s, 20 0.12 s, 100 0.45 s (the harvest: 4.6 s).
+// 53 (2x5x6) times the harvest's polls to find all. Where the estimate's
+// quarter is no more than the short while (5x12, 4x15, 3x20, 8x8, 2x3x10)
+// nothing more is done. Elsewhere a limit the search in order reaches
+// within its budget costs that, the short while and the estimate (at most
+// a sixteenth of the estimate); one it never reaches costs the harvest and
+// at most 5/16 of the estimate more (1.43 times on 3x4x5, 1.66 at most on
+// these boards). The worst is a limit just beyond the budget: 1.25 + 4 x
+// taken/estimate times what finding it in order would have cost, 3.1 on
+// 6x10, 4.0 on 2x5x6, 4.2 on 3x4x5.
+// Measured CPU, --first N on 3x4x5: N = 7 0.04 s, 20 0.11 s, 100 0.46 s,
+// 400 1.7 s, 1000 and 31520 4.9 and 5.2 s as the harvest alone (4.7 s);
+// the worst found there, N = 500, 7.0 s.
 TilingResult inOrderFirst(const Problem& p, const TilingQuery& q,
                           const std::function<bool(const Tiling&)>& emit, Shared& shared, Key& last,
                           bool& out) {
