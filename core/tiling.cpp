@@ -1,25 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tiling.h"
 
+#include <algorithm>
+
 #include "tiling_harvest.h"
 #include "tiling_turned.h"
 
 namespace kavelo {
 namespace {
 
-// The search itself, emitting in its own order.
-// With a budget (a number of polls), gives up when it is spent: *budget is
-// then 0 and *last the key of the last tiling emitted.
+// The polls the search in its own order takes first, when a limit is given.
+constexpr std::uint64_t inOrderBudget = 64;
+
+// How long the search in its own order may go on with a limit before the
+// harvest takes over: `polls` polls, fewer once the tilings it has found so
+// far say that the limit lies beyond twice that.
+struct Budget {
+    std::uint64_t polls = 0;
+    std::uint64_t spent = 0;
+    bool out = false; // spent, or the limit foreseen too far off
+    // Whether `found` tilings in the polls spent foretell the limit beyond
+    // twice the budget.
+    bool beyond(std::uint64_t found, std::uint64_t limit) const {
+        const auto d = [](std::uint64_t n) { return static_cast<double>(n); };
+        return found != 0 && d(spent) * d(limit) > 2 * d(polls) * d(found);
+    }
+    bool goOn(std::uint64_t found, std::uint64_t limit, bool foresee) {
+        ++spent;
+        out = spent >= polls || (foresee && beyond(found, limit));
+        return !out;
+    }
+};
+
+// The search itself, emitting in its own order all but the first `skip`
+// tilings (emitted before). With a budget, gives up when it is out: *last
+// is then the key of the last tiling found.
 TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
                            const std::function<bool(const Tiling&)>& emit, Shared& shared,
-                           std::uint32_t* budget = nullptr, Key* last = nullptr) {
+                           Budget* budget = nullptr, Key* last = nullptr, std::uint64_t skip = 0) {
     TilingResult r;
     const Layout& l = p.layout;
     bool stoppedByEmit = false;
     auto sink = [&](const Slots& s, CellSet, std::uint32_t, int) {
         if (q.distinct && !firstOfClass(l, s, p.free)) return true;
-        shared.found.fetch_add(1, std::memory_order_relaxed);
         ++r.count;
+        if (r.count <= skip) return true;
+        shared.found.fetch_add(1, std::memory_order_relaxed);
         if (last) *last = keyOf(l, s, p.free);
         if (emit && !emit(tilingOf(p, s))) {
             stoppedByEmit = true;
@@ -31,7 +57,7 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
     if (q.progress || budget)
         onPoll = [&] {
             if (q.progress) q.progress(shared.found.load(std::memory_order_relaxed));
-            return !budget || --*budget != 0;
+            return !budget || budget->goOn(r.count, q.limit, skip != 0 && r.count >= skip);
         };
     Slots slots{};
     Poller poller(shared, onPoll);
@@ -43,10 +69,46 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
     return r;
 }
 
-// The polls the search in its own order may take, when a limit is given,
-// before the symmetric engine takes over: enough for a short list, and
-// little beside what the symmetric engine takes to find all.
-constexpr std::uint32_t inOrderBudget = 64;
+// The search in its own order with a limit, for as long as it is likely to
+// cost less than the harvest: first for a short while (a short list of a
+// small board comes at once), then, with an estimate of the harvest's polls
+// made, again from the start for a quarter of them, given up sooner when
+// the rate it finds tilings at puts the limit beyond twice that. *out says
+// whether it gave up.
+//
+// The estimate (harvestPolls) came out at 0.08 to 2.1 times what the harvest
+// took on the classic boards (estimate/taken, in polls on one thread): 6x10
+// 1002/468, 5x12 247/204, 4x15 34/40, 3x20 2/2, 8x8 5/66, 2x3x10 220/174,
+// 2x5x6 555/378, 3x4x5 84147/61757; the search in order takes 10 (6x10) to
+// 53 (2x5x6) times the harvest's polls to find all. Where the estimate's
+// quarter is no more than the short while (5x12, 4x15, 3x20, 8x8, 2x3x10)
+// nothing more is done. Elsewhere a limit the search in order reaches
+// within its budget costs that, the short while and the estimate (at most
+// a sixteenth of the estimate); one it never reaches costs the harvest and
+// at most 5/16 of the estimate more (1.43 times on 3x4x5, 1.66 at most on
+// these boards). The worst is a limit just beyond the budget: 1.25 + 4 x
+// taken/estimate times what finding it in order would have cost, 3.1 on
+// 6x10, 4.0 on 2x5x6, 4.2 on 3x4x5.
+// Measured CPU, --first N on 3x4x5: N = 7 0.04 s, 20 0.11 s, 100 0.46 s,
+// 400 1.7 s, 1000 and 31520 4.9 and 5.2 s as the harvest alone (4.7 s);
+// the worst found there, N = 500, 7.0 s.
+TilingResult inOrderFirst(const Problem& p, const TilingQuery& q,
+                          const std::function<bool(const Tiling&)>& emit, Shared& shared, Key& last,
+                          bool& out) {
+    Budget first{inOrderBudget};
+    TilingResult r = searchInOrder(p, q, emit, shared, &first, &last);
+    out = first.out;
+    if (!out) return r;
+    Budget second{static_cast<std::uint64_t>(quickestHarvestPolls(p, q) / 4)};
+    first.polls = second.polls;
+    if (second.polls <= inOrderBudget || first.beyond(r.count, q.limit)) return r;
+    // Again from the start, the tilings emitted passed over.
+    const std::uint64_t emitted = r.count;
+    r = searchInOrder(p, q, emit, shared, &second, &last, emitted);
+    r.count = std::max(r.count, emitted); // when interrupted before passing them
+    out = second.out;
+    return r;
+}
 
 } // namespace
 
@@ -75,9 +137,9 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
     Key last{};
     bool resumed = false;
     if (query.engine == TilingEngine::automatic && query.limit != 0) {
-        std::uint32_t budget = inOrderBudget;
-        r = searchInOrder(p, query, emit, shared, &budget, &last);
-        if (budget != 0) return r;
+        bool out = false;
+        r = inOrderFirst(p, query, emit, shared, last, out);
+        if (!out) return r;
         resumed = r.count != 0;
     }
     const Harvest h = harvestQuickest(p, query, shared, true);

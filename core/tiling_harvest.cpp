@@ -152,7 +152,69 @@ Harvest merged(std::vector<Harvest>& parts, bool collect) {
     return all;
 }
 
+// The placements a search from (covered, freePieces) makes, as one random
+// path down it tells (Knuth's estimate of the size of a tree: the number of
+// placements tried at each depth of the path, each times the product of
+// those tried above it). The mean over many paths is the size.
+double pathEstimate(const Layout& l, CellSet covered, std::uint32_t freePieces, std::uint64_t& seed,
+                    std::uint64_t& made) {
+    struct Child {
+        CellSet covered;
+        std::uint32_t pieces;
+    };
+    std::vector<Child> children;
+    auto sink = [&](const Slots&, CellSet c, std::uint32_t f, int) {
+        children.push_back({c, f});
+        return true;
+    };
+    Shared none;
+    const std::function<bool()> noPoll;
+    Poller poller(none, noPoll);
+    Slots slots{};
+    double size = 0, weight = 1;
+    for (int depth = 0; covered != fullBoard; ++depth) {
+        children.clear();
+        walkFrom(l, poller, sink, slots, covered, freePieces, depth, depth + 1);
+        made += children.size();
+        size += weight * static_cast<double>(children.size());
+        if (children.empty()) break;
+        weight *= static_cast<double>(children.size());
+        seed = seed * 6364136223846793005u + 1442695040888963407u; // a fixed sequence
+        const Child& c = children[(seed >> 33) % children.size()];
+        covered = c.covered;
+        freePieces = c.pieces;
+    }
+    return size;
+}
+
 } // namespace
+
+double harvestPolls(const Problem& p) {
+    const std::vector<Orbit> orbits = startsOf(p);
+    std::vector<std::pair<CellSet, std::uint32_t>> roots;
+    for (const Orbit& o : orbits) {
+        CellSet covered = startCells(p);
+        std::uint32_t freePieces = startPieces(p);
+        if (o.x >= 0) {
+            covered |= p.layout.at(o.x).cells;
+            freePieces &= ~(1u << 1);
+        }
+        roots.emplace_back(covered, freePieces);
+    }
+    // Paths are taken in rounds, one from each orbit, until 16384 are taken
+    // or those taken have made a sixteenth of the placements they estimate.
+    const int rounds = std::max(64, 16384 / static_cast<int>(roots.size()));
+    std::uint64_t seed = 1, made = 0;
+    double sum = 0;
+    int round = 1;
+    for (;; ++round) {
+        for (const auto& [covered, freePieces] : roots)
+            sum += pathEstimate(p.layout, covered, freePieces, seed, made);
+        if (round == rounds || (round % 64 == 0 && static_cast<double>(made) * 16 > sum / round))
+            break;
+    }
+    return sum / round / pollEvery;
+}
 
 bool xKept(const Problem& p) {
     return p.layout.symmetryCount() > 1 && (p.fixedPieces & 2u) == 0;

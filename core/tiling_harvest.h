@@ -35,4 +35,9 @@ struct Harvest {
 // each class), else only counts them.
 Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect);
 
+// An estimate of the polls the harvest takes (all its threads together),
+// from random paths down its search; the same every time. It costs about a
+// sixteenth of what it estimates, or less.
+double harvestPolls(const Problem& p);
+
 } // namespace kavelo

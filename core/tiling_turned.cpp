@@ -16,6 +16,19 @@ int imageIn(const Layout& to, const Placement& pl, const SpaceIsometry& s, const
     return to.placementOn(pl.piece, cells);
 }
 
+// The query on the quickest turn of its solid.
+TilingQuery turnedQuery(const Problem& p, const TilingQuery& q, SpaceIsometry turn) {
+    const Layout& l = p.layout;
+    TilingQuery tq = q;
+    tq.board = turned(l.shape, turn);
+    const CubeBox box = drawingOf(l.shape);
+    const Layout first = layoutOf(tq.board);
+    tq.fixed.clear();
+    for (const int id : p.fixedIds)
+        tq.fixed.push_back(first.at(imageIn(first, l.at(id), turn, box)));
+    return tq;
+}
+
 } // namespace
 
 bool searchedTurned(const BoardShape& b) {
@@ -30,13 +43,8 @@ Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, 
     for (std::size_t i = 0; i < 3; ++i)
         back.from[static_cast<std::size_t>(turn.from[i])] = static_cast<std::int8_t>(i);
 
-    TilingQuery tq = q;
-    tq.board = turned(l.shape, turn);
-    const CubeBox box = drawingOf(l.shape), turnedBox = drawingOf(tq.board);
-    const Layout first = layoutOf(tq.board);
-    tq.fixed.clear();
-    for (const int id : p.fixedIds)
-        tq.fixed.push_back(first.at(imageIn(first, l.at(id), turn, box)));
+    TilingQuery tq = turnedQuery(p, q, turn);
+    const CubeBox turnedBox = drawingOf(tq.board);
     // Every tiling, to pick the first of each class in the solid's own order.
     if (collect) tq.distinct = false;
     const Problem tp = problemOf(tq);
@@ -60,6 +68,11 @@ Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, 
     std::sort(out.records.begin(), out.records.end(),
               [](const Record& a, const Record& b) { return a.key < b.key; });
     return out;
+}
+
+double quickestHarvestPolls(const Problem& p, const TilingQuery& q) {
+    if (!searchedTurned(p.layout.shape)) return harvestPolls(p);
+    return harvestPolls(problemOf(turnedQuery(p, q, quickestTurn(p.layout.shape))));
 }
 
 } // namespace kavelo

@@ -17,4 +17,7 @@ bool searchedTurned(const BoardShape& b);
 // turn of a solid.
 Harvest harvestQuickest(const Problem& p, const TilingQuery& q, Shared& shared, bool collect);
 
+// An estimate of the polls harvestQuickest takes (harvestPolls).
+double quickestHarvestPolls(const Problem& p, const TilingQuery& q);
+
 } // namespace kavelo

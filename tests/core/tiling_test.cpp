@@ -87,7 +87,9 @@ TEST_F(Puzzle, WindowBoardGivesTheWindowSearchsTilingsInItsOrder) {
     for (TilingEngine e : engines) {
         EXPECT_EQ(tilingsOf(boardNamed("6x10"), e), all) << static_cast<int>(e);
         TilingQuery first = boardNamed("6x10");
-        for (std::uint64_t limit : {1u, 5u, 2000u}) {
+        // 300 found in order after a second start, 1000 there given up and
+        // the rest harvested, 2000 harvested after the first short while.
+        for (std::uint64_t limit : {1u, 5u, 300u, 1000u, 2000u}) {
             first.limit = limit;
             const std::vector<Tiling> some = tilingsOf(first, e);
             EXPECT_TRUE(some.size() == limit && std::equal(some.begin(), some.end(), all.begin()))
@@ -309,6 +311,29 @@ TEST(Tiling, ProgressIsToldAndAnInterruptOnTheWayStops) {
             EXPECT_EQ(r.end, TilingEnd::interrupted) << static_cast<int>(e);
             EXPECT_LT(r.count, 520u);
         }
+}
+
+// A short list of a solid whose harvest is long comes from the search in
+// its own order: the first 7 of 3 x 4 x 5 take a few hundred polls, where
+// the harvest of every tiling takes some 60,000.
+TEST(Tiling, AShortListCostsNoMoreThanFindingItInOrder) {
+    for (bool distinct : {false, true}) {
+        TilingQuery q = boardNamed("3x4x5");
+        q.limit = 7;
+        q.distinct = distinct;
+        q.threads = 1;
+        int polls = 0;
+        q.progress = [&](std::uint64_t) { ++polls; };
+        std::vector<Tiling> got;
+        const TilingResult r = solveBoard(q, [&](const Tiling& t) {
+            got.push_back(t);
+            return true;
+        });
+        EXPECT_EQ(r.count, 7u);
+        EXPECT_LT(polls, 2000) << distinct;
+        q.progress = {};
+        EXPECT_EQ(got, tilingsOf(q, TilingEngine::searchOrder)) << distinct;
+    }
 }
 
 TEST(Tiling, NamedBoards) {
