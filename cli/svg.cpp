@@ -96,6 +96,19 @@ std::string escapeXml(std::string const& s) {
 constexpr double pageW = 210, pageH = 297, margin = 12;
 constexpr double headerTop = margin + 5, lineStep = 6.5;
 constexpr double areaW = pageW - 2 * margin;
+
+// The font size of a header line: as given, or smaller for a line too long
+// for the page's width (a long board file's name, a set's), whose glyphs,
+// about 0.55 as wide as they are high on the average, would pass the right
+// margin.
+std::string headerSize(std::string_view text, const char* size) {
+    const auto letters = static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+    const double given = std::stod(size), width = letters * given * 0.55;
+    return width <= areaW ? size : mm(given * areaW / width);
+}
+
 // The legend's rows, each legendStep high, the last with its swatches'
 // top legendTop above the foot of the page.
 constexpr double legendTop = pageH - margin - 7, legendStep = 7;
@@ -253,7 +266,8 @@ std::string svgPage(BoardShape const& solid, std::function<SvgPicture(std::size_
     for (std::size_t line = 0; line < header.size(); ++line)
         s += "<text x=\"" + mm(margin) + "\" y=\"" +
              mm(headerTop + lineStep * static_cast<double>(line)) + "\" font-size=\"" +
-             (line == 0 ? "5.5" : "4") + "\">" + escapeXml(header[line]) + "</text>\n";
+             headerSize(header[line], line == 0 ? "5.5" : "4") + "\">" + escapeXml(header[line]) +
+             "</text>\n";
 
     for (std::size_t i = from; i < to; ++i) {
         const std::size_t k = i - from;

@@ -276,6 +276,11 @@ def main():
     scale = int(png_width) / page_w
     if pixel(2, 2) != (255, 255, 255):
         fail("the page's margin is %s, not white" % (pixel(2, 2),))
+    # The header stays within the page's right margin, however long.
+    for y in range(int(25 * scale)):
+        for x in range(int((page_w - 11) * scale), width):
+            if sum(pixel(x, y)) < 3 * 128:
+                fail("the header runs past the right margin at (%d, %d)" % (x, y))
 
     def rgb(hex_colour):
         return tuple(int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))

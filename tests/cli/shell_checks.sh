@@ -359,12 +359,14 @@ PY
 pieces_pictures)
   # Other pieces drawn: text, JSON and SVG of the same tilings checked against
   # each other, the SVG rendered by librsvg (check_pictures.py): the 5 x 10
-  # rectangle by copies of L and X, one L fixed, copies side by side; and 30
-  # pieces of one cell each, each in a colour of its own with its name.
+  # rectangle by copies of L and X, one L fixed, copies side by side; 30
+  # pieces of one cell each, each in a colour of its own with its name; and
+  # a title too long for the page at its size (the set's name).
   command -v rsvg-convert >/dev/null || fail "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)"
   printf '%s\n' LLLL L... '' .X. XXX .X. '' 'L: *' 'X: *' >"$tmp/lx"
   echo A.B.C.D.E.F.G.H.I.J.K.L.M.N.O.P.Q.R.S.T.U.V.W.Y.Z.0.1.2.3.4 >"$tmp/ones"
-  for run in "$tmp/lx 5x10 36 --fix=L:3@7,3" "$tmp/ones 5x6 4 --threads=1"; do
+  for run in "$tmp/lx 5x10 36 --fix=L:3@7,3" "$tmp/ones 5x6 4 --threads=1" \
+    "one-sided-pentominoes 5x18 2 --threads=1"; do
     read -r pieces board n more <<<"$run"
     "$prog" --pieces="$pieces" --board="$board" --first "$n" "$more" >"$tmp/text" || fail "text of $run"
     "$prog" --pieces="$pieces" --board="$board" --first "$n" "$more" --format=json --svg="$tmp/page.svg" >"$tmp/json" ||
