@@ -124,8 +124,6 @@ class SetTiling {
                 out[w] &= row[(window & 0xFF) * static_cast<std::size_t>(f.words) +
                               static_cast<std::size_t>(w)];
     }
-    // The fewest cells of a piece.
-    std::size_t smallest() const { return smallest_; }
     // When every placement's cells lie within 64 cells from its anchor in
     // scan order (windowed()), each one's cells as bits from its anchor's:
     // what it needs free in the 64 cells from the anchor on.
