@@ -22,11 +22,13 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <thread>
 
+#include "fewest_choices.h"
 #include "set_tiling.h"
 #include "solid.h"
 
@@ -234,6 +236,78 @@ int keptPiece(const SetTiling& t) {
     return kept;
 }
 
+// The parts a count of a solid is cut into before its walks: each part cut
+// by the choice of fewest ways in it (core/fewest_choices.h), again and again
+// until there are this many. The first empty cell of a solid has dozens of
+// placements where the straight piece, or a cube standing out of the solid,
+// has a few: the twelve in the 3 x 4 x 5 box took 17.1 s on one thread cut
+// into their 93 parts of the cross, 6.1 s further cut into 1,544, 6.7 s into
+// 12,662; a 2 x 5 x 6 box with one cube moved on top 7.7 s, 4.5 s cut into
+// 1,279. A flat board gained nothing (the twelve on 6 x 10, with the square
+// on 8 x 8), and is not cut.
+constexpr std::size_t fewestFirstParts = 512;
+
+// A placement of the set with the cells it covers.
+struct Candidate {
+    LaidPiece laid;
+    std::vector<int> cells;
+};
+
+// Each part cut into one for each placement of its choice of fewest ways: a
+// part where some cell or piece has none left is dropped.
+std::vector<Part> cutByFewest(const SetTiling& t, const std::vector<Candidate>& all,
+                              std::vector<Part> parts) {
+    const std::size_t pieces = t.pieces().size();
+    std::vector<Part> out;
+    for (Part& part : parts) {
+        std::vector<bool> empty(t.cells().size(), true);
+        std::vector<long long> left(pieces);
+        for (std::size_t p = 0; p < pieces; ++p)
+            left[p] = t.pieces()[p].copies == anyNumberOfCopies ? LLONG_MAX : t.pieces()[p].copies;
+        for (const LaidPiece& laid : part.fixed) {
+            for (const int c : t.cellsOf(laid))
+                empty[static_cast<std::size_t>(c)] = false;
+            --left[static_cast<std::size_t>(laid.piece)];
+        }
+        std::vector<bool> oneLeft(pieces);
+        for (std::size_t p = 0; p < pieces; ++p)
+            oneLeft[p] = left[p] == 1;
+        FewestChoices choices(empty, oneLeft);
+        std::vector<const Candidate*> fit;
+        for (const Candidate& c : all)
+            if (left[static_cast<std::size_t>(c.laid.piece)] > 0 &&
+                std::all_of(c.cells.begin(), c.cells.end(),
+                            [&](int x) { return empty[static_cast<std::size_t>(x)]; })) {
+                choices.add(c.laid.piece, c.cells);
+                fit.push_back(&c);
+            }
+        if (choices.complete()) {
+            out.push_back(std::move(part));
+            continue;
+        }
+        for (const int k : choices.fewest().placements) {
+            Part child = part;
+            child.fixed.push_back(fit[static_cast<std::size_t>(k)]->laid);
+            out.push_back(std::move(child));
+        }
+    }
+    return out;
+}
+
+std::vector<Part> fewestFirst(const SetTiling& t, std::vector<Part> parts) {
+    std::vector<Candidate> all;
+    for (int i = 0; i < static_cast<int>(t.cells().size()); ++i)
+        for (std::int32_t k = t.firstAt(i); k < t.firstAt(i + 1); ++k) {
+            const LaidPiece laid{t.placement(k).piece, t.placement(k).orient, i};
+            all.push_back({laid, t.cellsOf(laid)});
+        }
+    // Each round lays one more piece in every part that is not a tiling.
+    for (std::size_t round = 0; round < t.pieces().size() && parts.size() < fewestFirstParts;
+         ++round)
+        parts = cutByFewest(t, all, std::move(parts));
+    return parts;
+}
+
 // The parts the count is made of, each its own generation: with no pieces
 // fixed on a board with symmetries, one for each class of places of the
 // piece kept; else the whole search.
@@ -243,6 +317,7 @@ std::vector<Part> partsOf(const SetTiling& t, const SetQuery& query) {
     std::vector<Part> parts{{query.fixed, 1, 0}};
     if (const int piece = keptPiece(t); piece >= 0 && syms.size() > 1)
         parts = placesOf(t, piece, syms);
+    if (t.inSpace()) parts = fewestFirst(t, std::move(parts));
     for (std::size_t i = 0; i < parts.size(); ++i)
         parts[i].generation = static_cast<std::uint32_t>(i + 1);
     return parts;
@@ -317,7 +392,9 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query, const SetSymm
     std::atomic<std::uint64_t> found{0};
     bool interrupted = false;
     std::vector<Part> parts = classes ? std::vector<Part>{{query.fixed, 1, 1}} : partsOf(t, query);
-    if (threads > 1) parts = split(t, parts, query, classes, found, interrupted);
+    // Parts enough to share already (a solid's, cut by the fewest ways) are not cut again.
+    if (threads > 1 && parts.size() < fewestFirstParts)
+        parts = split(t, parts, query, classes, found, interrupted);
     if (interrupted) return {found.load(), TilingEnd::interrupted};
 
     std::atomic<std::size_t> nextPart{0};
