@@ -119,10 +119,11 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
     shared.interrupt = query.interrupt;
     // The search in its own order on one thread, or the parts of the search
     // (with X kept to one position of each orbit where there are symmetries,
-    // a solid on its quickest turn) on as many threads as asked, sorted into
-    // that order.
+    // a solid on its quickest turn, a count in a solid cut by the choice of
+    // fewest ways) on as many threads as asked, sorted into that order.
     if (query.engine == TilingEngine::searchOrder ||
-        (!xKept(p) && threadsFor(query) == 1 && !searchedTurned(p.layout.shape)))
+        (!xKept(p) && threadsFor(query) == 1 && !searchedTurned(p.layout.shape) &&
+         !countsFewestFirst(p, query, static_cast<bool>(emit))))
         return searchInOrder(p, query, emit, shared);
     if (!emit) {
         TilingResult r;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tiling_harvest.h"
 
+#include "fewest_choices.h"
+
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -87,6 +89,60 @@ std::vector<Job> jobsOf(const Problem& p, const std::vector<Orbit>& orbits, int 
         Slots slots{};
         walkFrom(l, poller, sink, slots, covered, freePieces, 0, levels);
     }
+    return jobs;
+}
+
+// A count of a solid takes the choice of fewest ways first
+// (core/fewest_choices.h): each job cut into one for each placement of its
+// cell or piece with the fewest that fit, again and again until there are
+// this many (each round lays one more piece). The slots made so are not in
+// the search's order: a count needs none.
+constexpr std::size_t fewestFirstJobs = 512;
+
+std::vector<Job> cutByFewest(const Layout& l, const std::vector<Job>& jobs) {
+    std::vector<Job> out;
+    for (const Job& job : jobs) {
+        std::vector<bool> empty(64), oneLeft(pieceCount + 1);
+        for (std::size_t c = 0; c < empty.size(); ++c)
+            empty[c] = (job.covered >> c & 1) == 0;
+        for (std::size_t q = 0; q < oneLeft.size(); ++q)
+            oneLeft[q] = (job.pieces >> q & 1) != 0;
+        FewestChoices choices(empty, oneLeft);
+        std::vector<int> fit;
+        for (std::size_t id = 0; id < l.placements.size(); ++id) {
+            const Placement& pl = l.placements[id];
+            if ((pl.cells & job.covered) != 0 || (job.pieces >> pl.piece & 1) == 0) continue;
+            std::array<int, pieceCells> cells;
+            CellSet bits = pl.cells;
+            for (int& c : cells) {
+                c = std::countr_zero(bits);
+                bits &= bits - 1;
+            }
+            choices.add(pl.piece, cells);
+            fit.push_back(static_cast<int>(id));
+        }
+        if (choices.complete()) {
+            out.push_back(job);
+            continue;
+        }
+        for (const int k : choices.fewest().placements) {
+            const Placement& pl =
+                l.placements[static_cast<std::size_t>(fit[static_cast<std::size_t>(k)])];
+            Job child = job;
+            child.covered |= pl.cells;
+            child.pieces &= ~(1u << pl.piece);
+            child.slots[static_cast<std::size_t>(child.depth++)] =
+                static_cast<std::uint16_t>(fit[static_cast<std::size_t>(k)]);
+            out.push_back(child);
+        }
+    }
+    return out;
+}
+
+std::vector<Job> fewestFirst(const Problem& p, const std::vector<Orbit>& orbits) {
+    std::vector<Job> jobs = jobsOf(p, orbits, 0);
+    for (int round = 0; round < pieceCount && jobs.size() < fewestFirstJobs; ++round)
+        jobs = cutByFewest(p.layout, jobs);
     return jobs;
 }
 
@@ -216,6 +272,10 @@ double harvestPolls(const Problem& p) {
     return sum / round / pollEvery;
 }
 
+bool countsFewestFirst(const Problem& p, const TilingQuery& q, bool collect) {
+    return !collect && !q.distinct && p.layout.shape.isSolid();
+}
+
 bool xKept(const Problem& p) {
     return p.layout.symmetryCount() > 1 && (p.fixedPieces & 2u) == 0;
 }
@@ -229,7 +289,8 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
     const Layout& l = p.layout;
     const int n = p.free;
     const std::vector<Orbit> orbits = startsOf(p);
-    const std::vector<Job> jobs = jobsOf(p, orbits, 2);
+    const std::vector<Job> jobs =
+        countsFewestFirst(p, q, collect) ? fewestFirst(p, orbits) : jobsOf(p, orbits, 2);
     const std::size_t threads = std::min(jobs.size(), threadsFor(q));
     std::atomic<std::size_t> nextJob{0};
     std::vector<Harvest> parts(std::max<std::size_t>(threads, 1));

@@ -62,6 +62,14 @@ template <class Orients> Layout layoutIn(const BoardShape& shape) {
     if (l.boxed) {
         l.columnHeight = size[1];
         l.layerSize = shape.isSolid() ? size[0] * size[1] : 0;
+    } else {
+        for (std::size_t b = 0; b < cubeOf.size(); ++b)
+            for (const Cube& step : {Cube{1, 0, 0}, Cube{-1, 0, 0}, Cube{0, 1, 0}, Cube{0, -1, 0},
+                                     Cube{0, 0, 1}, Cube{0, 0, -1}})
+                if (const int n = l.bitOf(cubeOf[b][0] + step[0], cubeOf[b][1] + step[1],
+                                          cubeOf[b][2] + step[2]);
+                    n >= 0)
+                    l.neighbours[b] |= CellSet{1} << n;
     }
     const int cells = static_cast<int>(cubeOf.size());
     CellSet toFill = 0;

@@ -37,6 +37,7 @@ struct Layout {
     CellSet firstColumn = 0; // boxed solid: in the first column of a layer
     CellSet lastColumn = 0;  // and in its last column
     std::vector<int> bitAt;  // by the shape's indexOf: the cell's number, -1 off the board
+    std::array<CellSet, 64> neighbours{}; // not boxed: each cell's on the board
     std::variant<PlacementTable, SpaceTable> table;
     std::vector<Placement> placements; // by anchor, then orientation
     std::array<int, 65> firstAt{};     // those anchored on b: [firstAt[b], firstAt[b + 1])

@@ -142,6 +142,17 @@ template <class Orients, int Bytes, bool Prune, bool Split, class Sink> class Wa
                    (one & (one >> l_.columnHeight) & s.right) != 0;
         }
     }
+    // Off a box: whether the piece on `piece` left an empty cell next to it
+    // with no empty neighbour.
+    bool cutsOffCell(CellSet covered, CellSet piece) const {
+        CellSet next = 0;
+        for (; piece != 0; piece &= piece - 1)
+            next |= l_.neighbours[static_cast<std::size_t>(std::countr_zero(piece))];
+        for (next &= ~covered; next != 0; next &= next - 1)
+            if ((l_.neighbours[static_cast<std::size_t>(std::countr_zero(next))] & ~covered) == 0)
+                return true;
+        return false;
+    }
     // The empty cells next to any of cells.
     CellSet around(CellSet cells, CellSet empty) const {
         const int h = l_.columnHeight;
@@ -196,10 +207,13 @@ template <class Orients, int Bytes, bool Prune, bool Split, class Sink> class Wa
             const int next = std::countr_zero(~c);
             const Set nextFits = fitting(next, c) & rest;
             if (isEmpty(nextFits)) continue;
-            if constexpr (Prune)
+            if constexpr (Prune) {
                 if (isolatedCell(c) ||
                     (made < deadAreaDepthIn<Orients> && deadArea(c, cellsOf(b, o))))
                     continue;
+            } else if (cutsOffCell(c, cellsOf(b, o))) {
+                continue;
+            }
             if (!step(c, rest, made + 1, next, nextFits)) return false;
         }
         return true;
