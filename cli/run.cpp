@@ -25,6 +25,7 @@
 #include "cli/sheets.h"
 #include "cli/stdout_buffer.h"
 #include "cli/terminal.h"
+#include "core/set_tiling.h"
 #include "core/tiling.h"
 
 namespace kavelo::cli {
@@ -59,7 +60,7 @@ Outcome search(Options const& opts, BoardShape const& board, std::vector<Fix> co
             std::optional<ProgressThread> live;
             if (showLive) live.emplace(found);
             query.progress = [&](std::uint64_t n) { found.store(n, std::memory_order_relaxed); };
-            r = solveBoard(query, {}); // counting only, the fastest way
+            r = countDefaultSet(query); // counting only, the fastest way
             found.store(r.count, std::memory_order_relaxed);
         }
         clearProgress();

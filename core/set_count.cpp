@@ -28,9 +28,12 @@
 #include <memory>
 #include <thread>
 
+#include "catalog.h"
 #include "fewest_choices.h"
+#include "placement_table.h"
 #include "set_tiling.h"
 #include "solid.h"
+#include "tiling.h"
 
 namespace kavelo {
 
@@ -383,6 +386,25 @@ TilingResult countSet(const SetTiling& t, const SetQuery& query) {
     if (const SpaceIsometry g = quickerTurn(t.board()); query.fixed.empty() && g != SpaceIsometry{})
         return countParts(SetTiling(turned(t.board(), g), t.pieces()), query, nullptr);
     return countParts(t, query, nullptr);
+}
+
+TilingResult countDefaultSet(const TilingQuery& query) {
+    const CubeBox box = cubeBoxOf(query.board);
+    if (!query.fixed.empty() || query.distinct || query.engine != TilingEngine::automatic ||
+        box.size[0] * box.size[1] * box.size[2] <= maxTableCells)
+        return solveBoard(query, {});
+    std::vector<SetPiece> twelve;
+    for (const PieceDrawing& d : defaultPieces)
+        twelve.push_back({d.letter, shapeOfDrawing(d.rows), 1, false});
+    SetQuery q;
+    q.interrupt = query.interrupt;
+    q.progress = query.progress;
+    q.threads = query.threads > 0
+                    ? query.threads
+                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const TilingResult r = countSet(SetTiling(query.board, std::move(twelve)), q);
+    if (query.limit != 0 && r.count >= query.limit) return {query.limit, TilingEnd::complete};
+    return r;
 }
 
 namespace {

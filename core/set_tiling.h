@@ -292,6 +292,12 @@ struct SetQuery {
 // threads, found in no particular order.
 TilingResult countSet(const SetTiling& t, const SetQuery& query);
 
+// Counts the default set's tilings of a query the quickest way: on a board
+// that no box of 64 cells holds (where the default set's engine tries each
+// orientation at a cell one at a time), with no piece fixed and no --distinct,
+// by countSet; else by solveBoard.
+TilingResult countDefaultSet(const TilingQuery& query);
+
 // Emits the tilings in the search's order; emit returning false stops the
 // search. An empty emit only counts them (countSet).
 TilingResult solveSet(const SetTiling& t, const SetQuery& query,

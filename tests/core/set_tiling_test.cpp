@@ -311,6 +311,33 @@ TEST(SetTiling, CountingShortCutsKeepTheCounts) {
     EXPECT_EQ(solveSet(SetTiling(boardOf(box(30, 3)), oneSided), {}, {}).count, 184u);
 }
 
+// The default set's count of a solid no box of 64 cells holds, two layers of
+// an irregular shape with two packings: the engine for any set counts it,
+// with the choice of fewest ways first, in 3 polls of a few thousand
+// placements. The default set's engine, which tries every orientation at a
+// cell one at a time there, takes 117 cut by the fewest ways (and 0.7 s of
+// CPU, some 1,000, before it was); its search in order 6,750.
+TEST(SetTiling, AnIrregularSolidIsCountedQuickly) {
+    const char* layer = ".....##\n"
+                        "....###\n"
+                        ".......\n"
+                        ".....##\n"
+                        "....###\n"
+                        "....###\n"
+                        "###.###\n";
+    dlx::Cells cells = dlx::drawnCells(layer, '.');
+    const std::size_t one = cells.size();
+    for (std::size_t i = 0; i < one; ++i)
+        cells.push_back({cells[i].x, cells[i].y, 1});
+    TilingQuery q;
+    q.board = boardOf(cells);
+    q.threads = 1;
+    int polls = 0;
+    q.progress = [&](std::uint64_t) { ++polls; };
+    EXPECT_EQ(countDefaultSet(q).count, 2u);
+    EXPECT_LT(polls, 20);
+}
+
 // Boards no search could tile are answered before searching: the walk never
 // polls. Dominoes on a chessboard less two opposite corners (31 copies, or
 // any number): one colour has two cells more. Dominoes of any number on a
