@@ -4,6 +4,7 @@
 # the exact-cover yardstick as a program) on the rows of the README's table:
 # each row's count from both, and the CPU seconds and peak resident size of
 # one run of each, one thread each.
+# "pentominoes" is the default set, counted by its own engine.
 # Usage: bench/pieces_vs_dlx.sh [BUILD_DIR] [--long]
 #   BUILD_DIR: a release build (build/release when not given)
 #   --long: also the rows that take minutes (8 x 8 with the square, the
@@ -33,6 +34,11 @@ printf '%s\n' .X. XXX .X. '' W.. WW. .WW '' TTT .T. .T. '' ZZ. .Z. .ZZ '' NN.. .
 printf '%s\n' 'LLLL NNN. PPP UUU VVV YYYY ZZ. RRR' 'L... ..NN PP. U.U V.. .Y.. .Z. RRR' \
   '.... .... ... ... V.. .... .ZZ ...' >"$tmp/calendar"
 printf '%s\n' '......#' '.....x#' '.......' '.......' '...x...' '.......' '...####' >"$tmp/december-18"
+# Irregular solids: the 2 x 5 x 6 box with one cube moved on top, and two
+# layers of a shape with two packings.
+{ lines 5 ...... && echo - && lines 4 ...... && echo '#.....' && echo - && echo '.#####'; } >"$tmp/cube-moved"
+two=('.....##' '....###' '.......' '.....##' '....###' '....###' '###.###')
+{ printf '%s\n' "${two[@]}" && echo - && printf '%s\n' "${two[@]}"; } >"$tmp/two-layers"
 
 rows=(
   "one-sided-pentominoes 3x30"
@@ -40,9 +46,13 @@ rows=(
   "$tmp/calendar december-18"
   "$tmp/l-and-x 5x10"
   "$tmp/i-u-and-x 5x10"
+  "pentominoes two-layers"
+  "pentominoes cube-moved"
+  "$tmp/twelve cube-moved"
 )
 if [ "$long" = --long ]; then
-  rows+=("$tmp/square-and-twelve 8x8-full" "$tmp/twelve 3x4x5" "one-sided-pentominoes 5x18")
+  rows+=("$tmp/square-and-twelve 8x8-full" "pentominoes 3x4x5" "$tmp/twelve 3x4x5"
+    "one-sided-pentominoes 5x18")
 fi
 
 printf '%-40s %10s %10s %10s %8s\n' "pieces on board" count cli_cpu_s dlx_cpu_s ratio
