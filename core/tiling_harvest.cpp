@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tiling_harvest.h"
 
-#include "fewest_choices.h"
-
 #include <algorithm>
 #include <system_error>
 #include <thread>
+
+#include "fewest_choices.h"
 
 namespace kavelo {
 namespace {
