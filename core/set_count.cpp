@@ -31,6 +31,7 @@
 #include "catalog.h"
 #include "fewest_choices.h"
 #include "placement_table.h"
+#include "set_symmetries.h"
 #include "set_tiling.h"
 #include "solid.h"
 #include "tiling.h"
