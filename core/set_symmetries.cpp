@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -53,6 +54,7 @@ SetSymmetries::SetSymmetries(const SetTiling& t, std::span<const LaidPiece> fixe
     const BoardShape& board = t.board();
     const CubeBox box = cubeBoxOf(board);
     const std::vector<SpaceIsometry> all = boardSymmetries(board);
+    keepingEach_.push_back(all.front());
     for (std::size_t k = 1; k < all.size(); ++k) { // the identity first
         const SpaceIsometry& s = all[k];
         Image g;
@@ -71,8 +73,11 @@ SetSymmetries::SetSymmetries(const SetTiling& t, std::span<const LaidPiece> fixe
                 byOrient.push_back(static_cast<int>(
                     std::find(theirs.begin(), theirs.end(), imageOf(s, o)) - theirs.begin()));
         }
-        if (g.piece.size() == t.pieces().size() && mapsFixedOntoItself(g))
-            images_.push_back(std::move(g));
+        if (g.piece.size() != t.pieces().size() || !mapsFixedOntoItself(g)) continue;
+        std::vector<int> same(g.piece.size());
+        std::iota(same.begin(), same.end(), 0);
+        if (g.piece == same) keepingEach_.push_back(s);
+        images_.push_back(std::move(g));
     }
 }
 

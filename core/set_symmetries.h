@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "geometry.h"
 #include "set_tiling.h"
 
 namespace kavelo {
@@ -23,6 +24,10 @@ class SetSymmetries {
     SetSymmetries(const SetTiling& t, std::span<const LaidPiece> fixed);
     // The symmetries besides the identity.
     std::size_t size() const { return images_.size(); }
+    // Those that map every piece onto itself, not one onto another, the
+    // identity first, in the order of boardSymmetries: under each a tiling's
+    // pieces keep their names.
+    const std::vector<SpaceIsometry>& keepingEachPiece() const { return keepingEach_; }
     // Whether a tiling, the fixed pieces first and then the others in the
     // order the search laid them, is the first of its class in the search's
     // order: no image of it comes before it.
@@ -39,6 +44,7 @@ class SetSymmetries {
     const SetTiling& t_;
     Layout fixed_;
     std::vector<Image> images_;
+    std::vector<SpaceIsometry> keepingEach_;
 };
 
 } // namespace kavelo
