@@ -31,6 +31,7 @@
 #include "catalog.h"
 #include "fewest_choices.h"
 #include "placement_table.h"
+#include "set_symmetries.h"
 #include "set_tiling.h"
 #include "solid.h"
 #include "tiling.h"
@@ -164,20 +165,10 @@ constexpr int memoBits = 20;
 // How many slots deep the search is shared out among threads.
 constexpr std::size_t partDepth = 3;
 
-// The board's symmetries that map each piece's orientations onto themselves:
-// each maps a tiling to a tiling. The identity first.
+// The board's symmetries that map each piece onto itself: each maps a tiling
+// to a tiling, and the kept piece's places to its places. The identity first.
 std::vector<SpaceIsometry> symmetriesOf(const SetTiling& t) {
-    std::vector<SpaceIsometry> out = boardSymmetries(t.board());
-    std::erase_if(out, [&](const SpaceIsometry& g) {
-        for (std::size_t p = 0; p < t.pieces().size(); ++p) {
-            const auto& orients = t.orientations(static_cast<int>(p));
-            if (std::find(orients.begin(), orients.end(), imageOf(g, orients.front())) ==
-                orients.end())
-                return true;
-        }
-        return false;
-    });
-    return out;
+    return SetSymmetries(t, {}).keepingEachPiece();
 }
 
 // A part of the count: the walk from some pieces fixed, its tilings each

@@ -242,41 +242,11 @@ class SetWalk {
     bool started_ = false, done_ = false, blocked_ = false;
 };
 
-// The classes of tilings under the symmetries of the board that map the set
-// of pieces onto itself: a turn always, a mirror image only when every
-// one-sided piece's mirror image is a piece of the set too, one-sided, with
-// as many copies (a two-sided piece is its own); and that map the fixed
-// pieces, as a set of (piece, cells), onto themselves. A tiling is a set of
-// (piece, cells), copies not told apart, so its image under a symmetry is a
-// tiling again.
-class SetSymmetries {
-  public:
-    SetSymmetries(const SetTiling& t, std::span<const LaidPiece> fixed);
-    // The symmetries besides the identity.
-    std::size_t size() const { return images_.size(); }
-    // Whether a tiling, the fixed pieces first and then the others in the
-    // order the search laid them, is the first of its class in the search's
-    // order: no image of it comes before it.
-    bool firstOfClass(const Layout& layout) const;
-
-  private:
-    struct Image {
-        std::vector<int> cell;  // [cell number] its image's
-        std::vector<int> piece; // [piece] its image's
-        std::vector<std::vector<int>>
-            orient; // [piece][orientation] its image's, within the image piece
-    };
-    bool mapsFixedOntoItself(const Image& g) const;
-    const SetTiling& t_;
-    Layout fixed_;
-    std::vector<Image> images_;
-};
-
 struct SetQuery {
     std::vector<LaidPiece> fixed;
-    // Only the first tiling of each class under SetSymmetries, in the
-    // search's order: emitted, counted and limited as if the others were not
-    // there.
+    // Only the first tiling of each class under SetSymmetries
+    // (core/set_symmetries.h), in the search's order: emitted, counted and
+    // limited as if the others were not there.
     bool distinct = false;
     std::uint64_t limit = 0; // stop after emitting this many; 0 for all
     // Looked at every few thousand placements; once true the search stops.
@@ -298,8 +268,8 @@ TilingResult countSet(const SetTiling& t, const SetQuery& query);
 // by countSet; else by solveBoard.
 TilingResult countDefaultSet(const TilingQuery& query);
 
-// Emits the tilings in the search's order; emit returning false stops the
-// search. An empty emit only counts them (countSet).
+// Emits the tilings in the search's order (core/set_solve.cpp); emit
+// returning false stops the search. An empty emit only counts them (countSet).
 TilingResult solveSet(const SetTiling& t, const SetQuery& query,
                       const std::function<bool(const Layout&)>& emit);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/catalog.h"
+#include "core/set_symmetries.h"
 #include "core/set_tiling.h"
 #include "core/solid.h"
 #include "core/tiling.h"
@@ -73,6 +74,28 @@ std::vector<Layout> layoutsOf(const SetTiling& t, std::uint64_t limit = 0) {
     });
     EXPECT_EQ(r.count, out.size());
     return out;
+}
+
+// The twelve pentominoes once each, two-sided.
+std::vector<SetPiece> theTwelve() {
+    std::vector<SetPiece> twelve;
+    for (const PieceDrawing& d : defaultPieces)
+        twelve.push_back({d.letter, shapeOfDrawing(d.rows), 1, false});
+    return twelve;
+}
+
+// The 18 one-sided pentominoes: the twelve one-sided, and the mirror image of
+// each that is not one of its turns.
+std::vector<SetPiece> oneSidedPentominoes() {
+    std::vector<SetPiece> oneSided;
+    for (const SetPiece& p : theTwelve()) {
+        oneSided.push_back({p.name, p.cells, 1, true});
+        const auto& turns = orientationsOf(normalised(p.cells), false, true);
+        const Shape mirror = imageOf(SpaceIsometry{{0, 1, 2}, {true, false, false}}, p.cells);
+        if (std::find(turns.begin(), turns.end(), mirror) == turns.end())
+            oneSided.push_back({static_cast<char>(p.name + 32), mirror, 1, true});
+    }
+    return oneSided;
 }
 
 // A random piece of `cells` cells, grown a face at a time.
@@ -241,9 +264,7 @@ TEST(SetTiling, WalkResumesAndKeepsFixedPieces) {
 // default engine finds, as grids of letters. The orders differ: that engine
 // tries the window's catalogue of orientations, this one the generator's.
 TEST(SetTiling, TheTwelveOnTheWindowsBoardAreTheDefaultEnginesTilings) {
-    std::vector<SetPiece> twelve;
-    for (const PieceDrawing& d : defaultPieces)
-        twelve.push_back({d.letter, shapeOfDrawing(d.rows), 1, false});
+    const std::vector<SetPiece> twelve = theTwelve();
     const SetTiling t(*namedBoard("6x10"), twelve);
     std::vector<std::string> mine, theirs;
     solveSet(t, {}, [&](const Layout& l) {
@@ -276,9 +297,7 @@ TEST(SetTiling, TheTwelveOnTheWindowsBoardAreTheDefaultEnginesTilings) {
 // the classic boards, on 4 x 15 standing up, and in the 2 x 3 x 10 box, on
 // one thread and on three.
 TEST(SetTiling, CountingShortCutsKeepTheCounts) {
-    std::vector<SetPiece> twelve;
-    for (const PieceDrawing& d : defaultPieces)
-        twelve.push_back({d.letter, shapeOfDrawing(d.rows), 1, false});
+    const std::vector<SetPiece> twelve = theTwelve();
     const auto defaultCount = [](const BoardShape& b) {
         TilingQuery q;
         q.board = b;
@@ -299,14 +318,7 @@ TEST(SetTiling, CountingShortCutsKeepTheCounts) {
     }
     // The 18 one-sided pentominoes on 3 x 30: 46 tilings up to the board's
     // turns and reflections, four of each.
-    std::vector<SetPiece> oneSided;
-    for (const SetPiece& p : twelve) {
-        oneSided.push_back({p.name, p.cells, 1, true});
-        const auto& turns = orientationsOf(normalised(p.cells), false, true);
-        const Shape mirror = imageOf(SpaceIsometry{{0, 1, 2}, {true, false, false}}, p.cells);
-        if (std::find(turns.begin(), turns.end(), mirror) == turns.end())
-            oneSided.push_back({static_cast<char>(p.name + 32), mirror, 1, true});
-    }
+    const std::vector<SetPiece> oneSided = oneSidedPentominoes();
     ASSERT_EQ(oneSided.size(), 18u);
     EXPECT_EQ(solveSet(SetTiling(boardOf(box(30, 3)), oneSided), {}, {}).count, 184u);
 }
@@ -336,6 +348,57 @@ TEST(SetTiling, AnIrregularSolidIsCountedQuickly) {
     q.progress = [&](std::uint64_t) { ++polls; };
     EXPECT_EQ(countDefaultSet(q).count, 2u);
     EXPECT_LT(polls, 20);
+}
+
+// The symmetries counting keeps a piece to one place of each class by: those
+// of the board under which every piece stays itself. The mirrors that
+// exchange a one-sided piece and its mirror image are --distinct's but not
+// these; a mirror is among them where each piece is its own mirror image;
+// with pieces fixed, only those that keep them.
+TEST(SetTiling, SymmetriesThatKeepEachPiece) {
+    const Shape l{{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {1, 2, 0}};
+    const Shape i{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    const Shape x{{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}};
+    const Shape domino{{0, 0, 0}, {0, 1, 0}};
+    using Keeps = bool (*)(const SpaceIsometry&);
+    const Keeps all = [](const SpaceIsometry&) { return true; };
+    const Keeps turns = [](const SpaceIsometry& g) { return g.isTurn(); };
+    const Keeps columns = [](const SpaceIsometry& g) { return g.from[0] == 0 && !g.reversed[0]; };
+    struct Case {
+        const char* what;
+        dlx::Cells board;
+        std::vector<SetPiece> pieces;
+        std::vector<LaidPiece> fixed;
+        std::size_t distinct; // --distinct's symmetries besides the identity
+        Keeps keeps;          // which of the board's keep each piece
+    };
+    const Case cases[] = {
+        {"the twelve on 6 x 10", box(10, 6), theTwelve(), {}, 3, all},
+        {"the 18 one-sided on 3 x 30", box(30, 3), oneSidedPentominoes(), {}, 3, turns},
+        {"a one-sided L of no mirror image on 2 x 4", box(4, 2), {{'L', l, 2, true}}, {}, 1, turns},
+        {"one-sided I and X on 5 x 5",
+         box(5, 5),
+         {{'I', i, 1, true}, {'X', x, 1, true}},
+         {},
+         7,
+         all},
+        {"dominoes on 2 x 2, one down the left column",
+         box(2, 2),
+         {{'D', domino, 2, false}},
+         {{0, 0, 0}},
+         1,
+         columns},
+    };
+    for (const Case& c : cases) {
+        const SetTiling t(boardOf(c.board), c.pieces);
+        for (const LaidPiece& f : c.fixed)
+            ASSERT_EQ(t.cellsOf(f), (std::vector<int>{0, 1})) << c.what;
+        const SetSymmetries s(t, c.fixed);
+        std::vector<SpaceIsometry> expected = boardSymmetries(t.board());
+        std::erase_if(expected, [&](const SpaceIsometry& g) { return !c.keeps(g); });
+        EXPECT_EQ(s.size(), c.distinct) << c.what;
+        EXPECT_EQ(s.keepingEachPiece(), expected) << c.what;
+    }
 }
 
 // Boards no search could tile are answered before searching: the walk never
