@@ -76,22 +76,24 @@ TilingResult searchInOrder(const Problem& p, const TilingQuery& q,
 // the rate it finds tilings at puts the limit beyond twice that. *out says
 // whether it gave up.
 //
-// The estimate (harvestPolls) came out at 0.08 to 2.1 times what the harvest
+// The estimate (harvestPolls) came out at 0.08 to 3.8 times what the harvest
 // took on the classic boards (estimate/taken, in polls on one thread): 6x10
-// 1002/468, 5x12 247/204, 4x15 34/40, 3x20 2/2, 8x8 5/66, 2x3x10 220/174,
-// 2x5x6 555/378, 3x4x5 84147/61757; the search in order takes 10 (6x10) to
-// 53 (2x5x6) times the harvest's polls to find all. Where the estimate's
-// quarter is no more than the short while (5x12, 4x15, 3x20, 8x8, 2x3x10)
-// nothing more is done. Elsewhere a limit the search in order reaches
-// within its budget costs that, the short while and the estimate (at most
-// a sixteenth of the estimate); one it never reaches costs the harvest and
-// at most 5/16 of the estimate more (1.43 times on 3x4x5, 1.66 at most on
-// these boards). The worst is a limit just beyond the budget: 1.25 + 4 x
-// taken/estimate times what finding it in order would have cost, 3.1 on
-// 6x10, 4.0 on 2x5x6, 4.2 on 3x4x5.
-// Measured CPU, --first N on 3x4x5: N = 7 0.04 s, 20 0.11 s, 100 0.46 s,
-// 400 1.7 s, 1000 and 31520 4.9 and 5.2 s as the harvest alone (4.7 s);
-// the worst found there, N = 500, 7.0 s.
+// 1002/468, 5x12 247/204, 4x15 34/40, 3x20 2/2, 8x8 5/66, 2x3x10 220/282,
+// 2x5x6 555/428, 3x4x5 84147/22094 (a solid's harvest is cut by the choice of
+// fewest ways, which the estimate does not foresee); the search in order
+// takes 10 (6x10) to some 120 (3x4x5) times the harvest's polls to find all.
+// Where the estimate's quarter is no more than the short while (5x12, 4x15,
+// 3x20, 8x8, 2x3x10) nothing more is done. Elsewhere a limit the search in
+// order reaches within its budget costs that, the short while and the
+// estimate (at most a sixteenth of the estimate); one it never reaches costs
+// the harvest and at most 5/16 of the estimate more (1.67 times on 6x10, 2.2
+// on 3x4x5, where the rate it finds tilings at gives up far sooner). The
+// worst is a limit just beyond the budget: 1.25 + 4 x taken/estimate times
+// what finding it in order would have cost, 3.1 on 6x10, 4.3 on 2x5x6, 2.3 on
+// 3x4x5.
+// Measured CPU, --first N on 3x4x5: N = 7 0.04 s, 20 0.13 s, 100 0.46 s,
+// 400 1.7 s, 800 to 31520 1.75 to 1.77 s (the count 1.7 s); the worst found
+// there, N = 500, 3.3 s, where the search in order would take about 2.1 s.
 TilingResult inOrderFirst(const Problem& p, const TilingQuery& q,
                           const std::function<bool(const Tiling&)>& emit, Shared& shared, Key& last,
                           bool& out) {
@@ -119,11 +121,11 @@ TilingResult solveBoard(const TilingQuery& query, const std::function<bool(const
     shared.interrupt = query.interrupt;
     // The search in its own order on one thread, or the parts of the search
     // (with X kept to one position of each orbit where there are symmetries,
-    // a solid on its quickest turn, a count in a solid cut by the choice of
-    // fewest ways) on as many threads as asked, sorted into that order.
+    // a solid on its quickest turn and cut by the choice of fewest ways) on
+    // as many threads as asked, sorted into that order.
     if (query.engine == TilingEngine::searchOrder ||
         (!xKept(p) && threadsFor(query) == 1 && !searchedTurned(p.layout.shape) &&
-         !countsFewestFirst(p, query, static_cast<bool>(emit))))
+         !cutsFewestFirst(p)))
         return searchInOrder(p, query, emit, shared);
     if (!emit) {
         TilingResult r;

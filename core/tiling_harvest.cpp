@@ -92,12 +92,15 @@ std::vector<Job> jobsOf(const Problem& p, const std::vector<Orbit>& orbits, int 
     return jobs;
 }
 
-// A count of a solid takes the choice of fewest ways first
+// The search of a solid takes the choice of fewest ways first
 // (core/fewest_choices.h): each job cut into one for each placement of its
 // cell or piece with the fewest that fit, again and again until there are
 // this many (each round lays one more piece). The slots made so are not in
-// the search's order: a count needs none.
-constexpr std::size_t fewestFirstJobs = 512;
+// the search's order; each tiling found is put in it (Gatherer). On 3 x 4 x 5
+// a count took 1.7 s cut into 128 or 512 jobs, 2.1 s into 2048, 5.8 s not cut
+// (the X placements' jobs); the 2 x 5 x 6 box, a search of some 40 ms, 0.77
+// times as long cut into 128 jobs as into 512.
+constexpr std::size_t fewestFirstJobs = 128;
 
 std::vector<Job> cutByFewest(const Layout& l, const std::vector<Job>& jobs) {
     std::vector<Job> out;
@@ -159,11 +162,12 @@ struct Gatherer {
     const Orbit* orbit = nullptr;
 
     bool operator()(const Slots& found, CellSet, std::uint32_t, int) {
+        // X kept comes last, and a job cut by the fewest ways laid its first
+        // pieces out of the search's order: the slots put back in it.
         Slots s = found;
-        if (orbit->x >= 0) {
+        if (orbit->x >= 0)
             s[static_cast<std::size_t>(n - 1)] = static_cast<std::uint16_t>(orbit->x);
-            toSlotOrder(l, s, n);
-        }
+        toSlotOrder(l, s, n);
         const Key own = keyOf(l, s, n);
         if (q.distinct) {
             for (std::size_t h : orbit->keeps)
@@ -272,8 +276,8 @@ double harvestPolls(const Problem& p) {
     return sum / round / pollEvery;
 }
 
-bool countsFewestFirst(const Problem& p, const TilingQuery& q, bool collect) {
-    return !collect && !q.distinct && p.layout.shape.isSolid();
+bool cutsFewestFirst(const Problem& p) {
+    return p.layout.shape.isSolid();
 }
 
 bool xKept(const Problem& p) {
@@ -290,7 +294,7 @@ Harvest harvest(const Problem& p, const TilingQuery& q, Shared& shared, bool col
     const int n = p.free;
     const std::vector<Orbit> orbits = startsOf(p);
     const std::vector<Job> jobs =
-        countsFewestFirst(p, q, collect) ? fewestFirst(p, orbits) : jobsOf(p, orbits, 2);
+        cutsFewestFirst(p) ? fewestFirst(p, orbits) : jobsOf(p, orbits, 2);
     const std::size_t threads = std::min(jobs.size(), threadsFor(q));
     std::atomic<std::size_t> nextJob{0};
     std::vector<Harvest> parts(std::max<std::size_t>(threads, 1));

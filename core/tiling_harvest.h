@@ -16,9 +16,8 @@ namespace kavelo {
 // symmetries and X is not fixed.
 bool xKept(const Problem& p);
 
-// Whether a harvest that only counts takes the choice of fewest ways first:
-// in a solid, without --distinct.
-bool countsFewestFirst(const Problem& p, const TilingQuery& q, bool collect);
+// Whether a harvest takes the choice of fewest ways first: in a solid.
+bool cutsFewestFirst(const Problem& p);
 
 // The threads a query asks for.
 std::size_t threadsFor(const TilingQuery& q);
