@@ -51,20 +51,23 @@ rows=(
   "$tmp/twelve cube-moved"
 )
 if [ "$long" = --long ]; then
-  rows+=("$tmp/square-and-twelve 8x8-full" "pentominoes 3x4x5" "$tmp/twelve 3x4x5"
-    "one-sided-pentominoes 5x18")
+  rows+=("$tmp/square-and-twelve 8x8-full" "pentominoes 3x4x5" "pentominoes 3x4x5 --distinct"
+    "$tmp/twelve 3x4x5" "one-sided-pentominoes 5x18")
 fi
 
 printf '%-40s %10s %10s %10s %8s\n' "pieces on board" count cli_cpu_s dlx_cpu_s ratio
 for row in "${rows[@]}"; do
-  read -r pieces board <<<"$row"
+  # A third word is an option for kavelo-cli alone: with --distinct the
+  # yardstick still counts every tiling (it knows no classes).
+  read -r pieces board option <<<"$row"
   /usr/bin/time -f '%U %S %M' -o "$tmp/a" "$cli" --pieces="$pieces" --board="$tmp/$board" --count \
-    --threads=1 >"$tmp/a.out"
+    --threads=1 ${option:+"$option"} >"$tmp/a.out"
   /usr/bin/time -f '%U %S %M' -o "$tmp/b" "$dlx" --pieces="$pieces" --board="$tmp/$board" >"$tmp/b.out"
-  [ "$(cat "$tmp/a.out")" = "$(cat "$tmp/b.out")" ] || echo "counts differ: $(cat "$tmp/a.out") / $(cat "$tmp/b.out")"
+  [ -n "$option" ] || [ "$(cat "$tmp/a.out")" = "$(cat "$tmp/b.out")" ] ||
+    echo "counts differ: $(cat "$tmp/a.out") / $(cat "$tmp/b.out")"
   read -r au as am <"$tmp/a"
   read -r bu bs bm <"$tmp/b"
-  printf '%-40s %10s %10.2f %10.2f %8.3f   (peak %d / %d KB)\n' "$(basename "$pieces") on $board" \
+  printf '%-40s %10s %10.2f %10.2f %8.3f   (peak %d / %d KB)\n' "$(basename "$pieces") on $board $option" \
     "$(cut -d' ' -f1 "$tmp/a.out")" "$(echo "$au + $as" | bc)" "$(echo "$bu + $bs" | bc)" \
     "$(echo "scale=3; ($au + $as + 0.001) / ($bu + $bs + 0.001)" | bc)" "$am" "$bm"
 done
