@@ -67,7 +67,7 @@ for row in "${rows[@]}"; do
     echo "counts differ: $(cat "$tmp/a.out") / $(cat "$tmp/b.out")"
   read -r au as am <"$tmp/a"
   read -r bu bs bm <"$tmp/b"
-  printf '%-40s %10s %10.2f %10.2f %8.3f   (peak %d / %d KB)\n' "$(basename "$pieces") on $board $option" \
+  printf '%-40s %10s %10.2f %10.2f %8.3f   (peak %d / %d KB)\n' "$(basename "$pieces") on $board${option:+ $option}" \
     "$(cut -d' ' -f1 "$tmp/a.out")" "$(echo "$au + $as" | bc)" "$(echo "$bu + $bs" | bc)" \
     "$(echo "scale=3; ($au + $as + 0.001) / ($bu + $bs + 0.001)" | bc)" "$am" "$bm"
 done
