@@ -16,9 +16,12 @@
 //  - search the board turned where its columns are shorter (the search's
 //    front is then narrower, its states fewer);
 //  - share the search out among threads, a few slots deep.
-// With --distinct only the last holds: the first tiling of each class is
-// the first in the search's order on the board as it is, so every tiling is
-// met, one by one.
+// --distinct's classes are counted the same ways: with the piece kept to one
+// place of each class, a tiling there counts once, when it comes first (in
+// the search's order) of its images under the symmetries that keep that
+// place, so tilings are met one by one only on places some symmetry keeps
+// (the twelve with the square on 8 x 8: 2.4 s rather than 47.4 s when every
+// tiling was).
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -172,15 +175,19 @@ std::vector<SpaceIsometry> symmetriesOf(const SetTiling& t) {
 }
 
 // A part of the count: the walk from some pieces fixed, its tilings each
-// standing for `weight` tilings, its states those of one generation.
+// standing for `weight` tilings, its states those of one generation. With
+// --distinct a tiling of it counts only when it comes before its images
+// under the symmetries `keeps` (SetSymmetries::firstAmong; none: each counts).
 struct Part {
     Layout fixed;
     std::uint64_t weight = 1;
     std::uint32_t generation = 0;
+    std::vector<std::size_t> keeps;
 };
 
 // The places of one piece, one of each class under the symmetries, each
-// with the size of its class; in scan order of their anchors.
+// with the size of its class and the symmetries (by number, the identity
+// left out) that keep it; in scan order of their anchors.
 std::vector<Part> placesOf(const SetTiling& t, int piece, const std::vector<SpaceIsometry>& syms) {
     const CubeBox box = boxOf(t.cells());
     std::map<std::vector<int>, std::size_t> index; // a place's cells, sorted
@@ -198,30 +205,32 @@ std::vector<Part> placesOf(const SetTiling& t, int piece, const std::vector<Spac
     std::vector<bool> met(places.size(), false);
     for (std::size_t q = 0; q < places.size(); ++q) {
         if (met[q]) continue;
-        Part part{{places[q]}, 0, 0};
-        for (const SpaceIsometry& g : syms) {
+        Part part{{places[q]}, 0, 0, {}};
+        for (std::size_t k = 0; k < syms.size(); ++k) {
             std::vector<int> image;
             for (const int c : t.cellsOf(places[q]))
                 image.push_back(
-                    t.cellNumber(mapCell(g, box, t.cells()[static_cast<std::size_t>(c)])));
+                    t.cellNumber(mapCell(syms[k], box, t.cells()[static_cast<std::size_t>(c)])));
             std::sort(image.begin(), image.end());
             const std::size_t j = index.at(image);
             if (!met[j]) met[j] = true, ++part.weight;
+            if (j == q && k > 0) part.keeps.push_back(k);
         }
         out.push_back(std::move(part));
     }
     return out;
 }
 
-// The piece kept to one place of each class: one of a single copy, the one
-// with the fewest orientations, of those the one spread the widest (its box
-// the largest: like the cross, it leaves the fewest ways round it); -1 for
-// none.
-int keptPiece(const SetTiling& t) {
+// The piece kept to one place of each class: one of a single copy (with
+// classes, one that each of their symmetries maps onto itself), the one with
+// the fewest orientations, of those the one spread the widest (its box the
+// largest: like the cross, it leaves the fewest ways round it); -1 for none.
+int keptPiece(const SetTiling& t, const SetSymmetries* classes = nullptr) {
     int kept = -1;
     std::pair<std::size_t, int> best{};
     for (std::size_t p = 0; p < t.pieces().size(); ++p) {
-        if (t.pieces()[p].copies != 1) continue;
+        if (t.pieces()[p].copies != 1 || (classes && !classes->keepEach(static_cast<int>(p))))
+            continue;
         const CubeBox box = boxOf(t.pieces()[p].cells);
         const std::pair<std::size_t, int> mark{t.orientations(static_cast<int>(p)).size(),
                                                -box.size[0] * box.size[1] * box.size[2]};
@@ -302,19 +311,43 @@ std::vector<Part> fewestFirst(const SetTiling& t, std::vector<Part> parts) {
     return parts;
 }
 
-// The parts the count is made of, each its own generation: with no pieces
-// fixed on a board with symmetries, one for each class of places of the
-// piece kept; else the whole search.
-std::vector<Part> partsOf(const SetTiling& t, const SetQuery& query) {
-    const std::vector<SpaceIsometry> syms =
-        query.fixed.empty() ? symmetriesOf(t) : std::vector<SpaceIsometry>{};
-    std::vector<Part> parts{{query.fixed, 1, 0}};
-    if (const int piece = keptPiece(t); piece >= 0 && syms.size() > 1)
-        parts = placesOf(t, piece, syms);
+// The parts the count is made of, each its own generation. With no pieces
+// fixed, one for each class of places of the piece kept: under the
+// symmetries that keep each piece, each standing for its class; under
+// --distinct's, each tiling counting when it comes first of its images under
+// the symmetries that keep the place (a class's tilings with the piece there
+// are the images of one of them under those). Else the whole search, with
+// --distinct each tiling against every symmetry. A solid's parts are cut
+// further by the fewest ways.
+std::vector<Part> partsOf(const SetTiling& t, const SetQuery& query, const SetSymmetries* classes) {
+    std::vector<Part> parts{{query.fixed, 1, 0, {}}};
+    if (classes) {
+        for (std::size_t k = 1; k < classes->all().size(); ++k)
+            parts[0].keeps.push_back(k);
+        if (const int piece = keptPiece(t, classes); piece >= 0 && query.fixed.empty()) {
+            parts = placesOf(t, piece, classes->all());
+            for (Part& part : parts)
+                part.weight = 1;
+        }
+    } else if (const int piece = keptPiece(t); piece >= 0 && query.fixed.empty()) {
+        if (const std::vector<SpaceIsometry> syms = symmetriesOf(t); syms.size() > 1)
+            parts = placesOf(t, piece, syms);
+    }
     if (t.inSpace()) parts = fewestFirst(t, std::move(parts));
     for (std::size_t i = 0; i < parts.size(); ++i)
         parts[i].generation = static_cast<std::uint32_t>(i + 1);
     return parts;
+}
+
+// Whether a tiling found in a part counts: without classes always; with
+// them when it comes first of its images under the part's symmetries, its
+// pieces after the query's fixed ones taken in the search's order (a part
+// lays its own first).
+bool counts(const SetSymmetries* classes, const Part& part, std::size_t fixed, Layout layout) {
+    if (!classes) return true;
+    std::sort(layout.begin() + static_cast<std::ptrdiff_t>(fixed), layout.end(),
+              [](const LaidPiece& a, const LaidPiece& b) { return a.anchor < b.anchor; });
+    return classes->firstAmong(layout, part.keeps);
 }
 
 // Each part cut into the parts below its states of partDepth more slots,
@@ -332,9 +365,12 @@ std::vector<Part> split(const SetTiling& t, const std::vector<Part>& whole, cons
                 return parts;
             }
             if (s == SetWalk::Step::tiling)
-                found += !classes || classes->firstOfClass(roots.layout()) ? w.weight : 0;
-            else
-                parts.push_back({roots.layout(), w.weight, w.generation});
+                found += counts(classes, w, query.fixed.size(), roots.layout()) ? w.weight : 0;
+            else {
+                Part below = w;
+                below.fixed = roots.layout();
+                parts.push_back(std::move(below));
+            }
         }
     }
     return parts;
@@ -354,12 +390,13 @@ SpaceIsometry quickerTurn(const BoardShape& b) {
     return g;
 }
 
-// The tilings below a walk's start that are the first of their classes,
-// added to n one by one; false when interrupted.
-bool countFirsts(SetWalk& walk, const SetSymmetries& classes, std::uint64_t& n) {
+// The tilings of a part that count (counts), added to n one by one; false
+// when interrupted.
+bool countFirsts(SetWalk& walk, const SetSymmetries& classes, const Part& part, std::size_t fixed,
+                 std::uint64_t& n) {
     for (SetWalk::Step s; (s = walk.next()) != SetWalk::Step::end;) {
         if (s == SetWalk::Step::interrupted) return false;
-        if (classes.firstOfClass(walk.layout())) ++n;
+        if (counts(&classes, part, fixed, walk.layout())) ++n;
     }
     return true;
 }
@@ -369,14 +406,17 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query, const SetSymm
 } // namespace
 
 TilingResult countSet(const SetTiling& t, const SetQuery& query) {
-    // The first of a class is first in the search's order on the board as
-    // it is: its tilings are all met, one by one, in their parts.
-    if (query.distinct)
-        if (const SetSymmetries classes(t, query.fixed); classes.size() > 0)
-            return countParts(t, query, &classes);
+    // A turn maps the tilings onto those of the board turned, and their
+    // classes onto its classes: the numbers are the same.
+    const auto count = [&](const SetTiling& on) {
+        if (query.distinct)
+            if (const SetSymmetries classes(on, query.fixed); classes.size() > 0)
+                return countParts(on, query, &classes);
+        return countParts(on, query, nullptr);
+    };
     if (const SpaceIsometry g = quickerTurn(t.board()); query.fixed.empty() && g != SpaceIsometry{})
-        return countParts(SetTiling(turned(t.board(), g), t.pieces()), query, nullptr);
-    return countParts(t, query, nullptr);
+        return count(SetTiling(turned(t.board(), g), t.pieces()));
+    return count(t);
 }
 
 TilingResult countDefaultSet(const TilingQuery& query) {
@@ -404,7 +444,7 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query, const SetSymm
     const int threads = std::max(query.threads, 1);
     std::atomic<std::uint64_t> found{0};
     bool interrupted = false;
-    std::vector<Part> parts = classes ? std::vector<Part>{{query.fixed, 1, 1}} : partsOf(t, query);
+    std::vector<Part> parts = partsOf(t, query, classes);
     // Parts enough to share already (a solid's, cut by the fewest ways) are not cut again.
     if (threads > 1 && parts.size() < fewestFirstParts)
         parts = split(t, parts, query, classes, found, interrupted);
@@ -420,14 +460,16 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query, const SetSymm
             memo.startGeneration(part.generation);
             SetWalk walk(t, part.fixed, query.interrupt);
             std::uint64_t firsts = 0;
-            const auto counted = [&] { return part.weight * (classes ? firsts : walk.counted()); };
+            const bool checks = classes && !part.keeps.empty();
+            const auto counted = [&] { return part.weight * (checks ? firsts : walk.counted()); };
             if (reports && query.progress)
                 walk.onPoll = [&] {
                     query.progress(found.load() + counted());
                     return true;
                 };
-            const bool whole = classes ? countFirsts(walk, *classes, firsts)
-                                       : walk.countAll(t.anyCopies() ? &memo : nullptr);
+            const bool whole = checks
+                                   ? countFirsts(walk, *classes, part, query.fixed.size(), firsts)
+                                   : walk.countAll(t.anyCopies() ? &memo : nullptr);
             found += counted();
             if (!whole) stopped = true;
         }

@@ -55,6 +55,7 @@ SetSymmetries::SetSymmetries(const SetTiling& t, std::span<const LaidPiece> fixe
     const CubeBox box = cubeBoxOf(board);
     const std::vector<SpaceIsometry> all = boardSymmetries(board);
     keepingEach_.push_back(all.front());
+    all_.push_back(all.front());
     for (std::size_t k = 1; k < all.size(); ++k) { // the identity first
         const SpaceIsometry& s = all[k];
         Image g;
@@ -78,6 +79,7 @@ SetSymmetries::SetSymmetries(const SetTiling& t, std::span<const LaidPiece> fixe
         std::iota(same.begin(), same.end(), 0);
         if (g.piece == same) keepingEach_.push_back(s);
         images_.push_back(std::move(g));
+        all_.push_back(s);
     }
 }
 
@@ -95,25 +97,35 @@ bool SetSymmetries::mapsFixedOntoItself(const Image& g) const {
 }
 
 bool SetSymmetries::firstOfClass(const Layout& layout) const {
+    return std::none_of(images_.begin(), images_.end(),
+                        [&](const Image& g) { return imageComesFirst(g, layout); });
+}
+
+bool SetSymmetries::keepEach(int p) const {
+    return std::all_of(images_.begin(), images_.end(),
+                       [&](const Image& g) { return g.piece[at(p)] == p; });
+}
+
+bool SetSymmetries::firstAmong(const Layout& layout, std::span<const std::size_t> which) const {
+    return std::none_of(which.begin(), which.end(),
+                        [&](std::size_t i) { return imageComesFirst(images_[i - 1], layout); });
+}
+
+// Whether the image of a tiling under g comes before it in the search's
+// order: the choices slot by slot, piece, then orientation.
+bool SetSymmetries::imageComesFirst(const Image& g, const Layout& layout) const {
     const auto laid = layout.begin() + static_cast<std::ptrdiff_t>(fixed_.size());
     std::vector<LaidPiece> image;
-    for (const Image& g : images_) {
-        image.clear();
-        for (auto l = laid; l != layout.end(); ++l)
-            image.push_back(imageOfLaid(t_, g, *l));
-        std::sort(image.begin(), image.end(),
-                  [](const LaidPiece& a, const LaidPiece& b) { return a.anchor < b.anchor; });
-        // The search's order: the choices slot by slot, piece, then orientation.
-        for (std::size_t i = 0; i < image.size(); ++i) {
-            const LaidPiece& mine = laid[static_cast<std::ptrdiff_t>(i)];
-            if (std::tie(image[i].piece, image[i].orient) != std::tie(mine.piece, mine.orient)) {
-                if (std::tie(image[i].piece, image[i].orient) < std::tie(mine.piece, mine.orient))
-                    return false;
-                break;
-            }
-        }
+    for (auto l = laid; l != layout.end(); ++l)
+        image.push_back(imageOfLaid(t_, g, *l));
+    std::sort(image.begin(), image.end(),
+              [](const LaidPiece& a, const LaidPiece& b) { return a.anchor < b.anchor; });
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        const LaidPiece& mine = laid[static_cast<std::ptrdiff_t>(i)];
+        if (std::tie(image[i].piece, image[i].orient) != std::tie(mine.piece, mine.orient))
+            return std::tie(image[i].piece, image[i].orient) < std::tie(mine.piece, mine.orient);
     }
-    return true;
+    return false;
 }
 
 } // namespace kavelo

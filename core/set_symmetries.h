@@ -32,6 +32,13 @@ class SetSymmetries {
     // order the search laid them, is the first of its class in the search's
     // order: no image of it comes before it.
     bool firstOfClass(const Layout& layout) const;
+    // The symmetries, the identity first: symmetry i of firstAmong.
+    const std::vector<SpaceIsometry>& all() const { return all_; }
+    // Whether every symmetry maps piece p onto itself.
+    bool keepEach(int p) const;
+    // Whether a tiling, as firstOfClass takes it, comes before its images
+    // under the symmetries `which` (numbers in all(), from 1).
+    bool firstAmong(const Layout& layout, std::span<const std::size_t> which) const;
 
   private:
     struct Image {
@@ -41,10 +48,12 @@ class SetSymmetries {
             orient; // [piece][orientation] its image's, within the image piece
     };
     bool mapsFixedOntoItself(const Image& g) const;
+    bool imageComesFirst(const Image& g, const Layout& layout) const;
     const SetTiling& t_;
     Layout fixed_;
     std::vector<Image> images_;
     std::vector<SpaceIsometry> keepingEach_;
+    std::vector<SpaceIsometry> all_; // the identity, then the isometry of each image
 };
 
 } // namespace kavelo

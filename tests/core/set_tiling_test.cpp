@@ -144,6 +144,43 @@ TEST(SetTiling, RandomSetsCountAsTheYardstick) {
     EXPECT_GT(nonzero, 40); // the cases are not all empty ones
 }
 
+// --distinct's count, made of the classes of places of a piece each
+// symmetry keeps, is the number of tilings the listing finds first of their
+// classes: on random squares, rectangles and boxes, with a piece of one copy
+// (one-sided now and then, its mirror image in the set now and then) among
+// pieces of any number of copies; on one thread and on three.
+TEST(SetTiling, DistinctCountsAreTheListingsFirstsOfTheirClasses) {
+    std::mt19937 rng(20261219);
+    int fewerClasses = 0;
+    for (int round = 0; round < 48; ++round) {
+        const bool solid = round % 4 == 3;
+        const dlx::Cells board = solid            ? box(3, 2, 2)
+                                 : round % 2 == 0 ? box(4, 4)
+                                                  : box(3 + static_cast<int>(rng() % 2), 3);
+        const dlx::Cells one = randomPiece(rng, 2 + static_cast<int>(rng() % 3), solid);
+        const bool oneSided = rng() % 3 == 0;
+        std::vector<dlx::Piece> pieces{{one, 1, oneSided}};
+        if (oneSided && rng() % 2 == 0) {
+            dlx::Cells mirrored = one;
+            for (dlx::Cell& c : mirrored)
+                c.x = -c.x;
+            pieces.push_back({dlx::normalised(mirrored), 1, true});
+        }
+        pieces.push_back({randomPiece(rng, 2, solid), dlx::anyNumber, false});
+        if (rng() % 2 == 0) pieces.push_back({randomPiece(rng, 3, solid), dlx::anyNumber, false});
+        const SetTiling t = tilingOf(board, pieces);
+        SetQuery q;
+        q.distinct = true;
+        std::uint64_t listed = 0;
+        solveSet(t, q, [&](const Layout&) { return ++listed, true; });
+        EXPECT_EQ(solveSet(t, q, {}).count, listed) << "round " << round;
+        q.threads = 3;
+        EXPECT_EQ(solveSet(t, q, {}).count, listed) << "round " << round << " threaded";
+        fewerClasses += listed < solveSet(t, {}, {}).count;
+    }
+    EXPECT_GT(fewerClasses, 30); // most boards have symmetries that make classes
+}
+
 // Counts worked out by hand or published: copies as layouts, any number
 // including none, a fixed number kept exactly, one-sided pieces, a solid.
 TEST(SetTiling, KnownCounts) {
