@@ -51,7 +51,8 @@ rows=(
   "$tmp/twelve cube-moved"
 )
 if [ "$long" = --long ]; then
-  rows+=("$tmp/square-and-twelve 8x8-full" "pentominoes 3x4x5" "pentominoes 3x4x5 --distinct"
+  rows+=("$tmp/square-and-twelve 8x8-full" "$tmp/square-and-twelve 8x8-full --distinct"
+    "pentominoes 3x4x5" "pentominoes 3x4x5 --distinct"
     "$tmp/twelve 3x4x5" "one-sided-pentominoes 5x18")
 fi
 
