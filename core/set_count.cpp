@@ -340,14 +340,9 @@ std::vector<Part> partsOf(const SetTiling& t, const SetQuery& query, const SetSy
 }
 
 // Whether a tiling found in a part counts: without classes always; with
-// them when it comes first of its images under the part's symmetries, its
-// pieces after the query's fixed ones taken in the search's order (a part
-// lays its own first).
-bool counts(const SetSymmetries* classes, const Part& part, std::size_t fixed, Layout layout) {
-    if (!classes) return true;
-    std::sort(layout.begin() + static_cast<std::ptrdiff_t>(fixed), layout.end(),
-              [](const LaidPiece& a, const LaidPiece& b) { return a.anchor < b.anchor; });
-    return classes->firstAmong(layout, part.keeps);
+// them when it comes first of its images under the part's symmetries.
+bool counts(const SetSymmetries* classes, const Part& part, const Layout& layout) {
+    return !classes || classes->firstAmong(layout, part.keeps);
 }
 
 // Each part cut into the parts below its states of partDepth more slots,
@@ -365,7 +360,7 @@ std::vector<Part> split(const SetTiling& t, const std::vector<Part>& whole, cons
                 return parts;
             }
             if (s == SetWalk::Step::tiling)
-                found += counts(classes, w, query.fixed.size(), roots.layout()) ? w.weight : 0;
+                found += counts(classes, w, roots.layout()) ? w.weight : 0;
             else {
                 Part below = w;
                 below.fixed = roots.layout();
@@ -392,11 +387,10 @@ SpaceIsometry quickerTurn(const BoardShape& b) {
 
 // The tilings of a part that count (counts), added to n one by one; false
 // when interrupted.
-bool countFirsts(SetWalk& walk, const SetSymmetries& classes, const Part& part, std::size_t fixed,
-                 std::uint64_t& n) {
+bool countFirsts(SetWalk& walk, const SetSymmetries& classes, const Part& part, std::uint64_t& n) {
     for (SetWalk::Step s; (s = walk.next()) != SetWalk::Step::end;) {
         if (s == SetWalk::Step::interrupted) return false;
-        if (counts(&classes, part, fixed, walk.layout())) ++n;
+        if (counts(&classes, part, walk.layout())) ++n;
     }
     return true;
 }
@@ -467,9 +461,8 @@ TilingResult countParts(const SetTiling& t, const SetQuery& query, const SetSymm
                     query.progress(found.load() + counted());
                     return true;
                 };
-            const bool whole = checks
-                                   ? countFirsts(walk, *classes, part, query.fixed.size(), firsts)
-                                   : walk.countAll(t.anyCopies() ? &memo : nullptr);
+            const bool whole = checks ? countFirsts(walk, *classes, part, firsts)
+                                      : walk.countAll(t.anyCopies() ? &memo : nullptr);
             found += counted();
             if (!whole) stopped = true;
         }

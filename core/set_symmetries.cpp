@@ -96,9 +96,19 @@ bool SetSymmetries::mapsFixedOntoItself(const Image& g) const {
     return images == sorted;
 }
 
+namespace {
+
+// Laid pieces in the search's order: by their anchors.
+void inSearchOrder(Layout::iterator from, Layout::iterator to) {
+    std::sort(from, to, [](const LaidPiece& a, const LaidPiece& b) { return a.anchor < b.anchor; });
+}
+
+} // namespace
+
 bool SetSymmetries::firstOfClass(const Layout& layout) const {
+    std::vector<LaidPiece> image;
     return std::none_of(images_.begin(), images_.end(),
-                        [&](const Image& g) { return imageComesFirst(g, layout); });
+                        [&](const Image& g) { return imageComesFirst(g, layout, image); });
 }
 
 bool SetSymmetries::keepEach(int p) const {
@@ -106,20 +116,24 @@ bool SetSymmetries::keepEach(int p) const {
                        [&](const Image& g) { return g.piece[at(p)] == p; });
 }
 
-bool SetSymmetries::firstAmong(const Layout& layout, std::span<const std::size_t> which) const {
-    return std::none_of(which.begin(), which.end(),
-                        [&](std::size_t i) { return imageComesFirst(images_[i - 1], layout); });
+bool SetSymmetries::firstAmong(Layout layout, std::span<const std::size_t> which) const {
+    inSearchOrder(layout.begin() + static_cast<std::ptrdiff_t>(fixed_.size()), layout.end());
+    std::vector<LaidPiece> image;
+    return std::none_of(which.begin(), which.end(), [&](std::size_t i) {
+        return imageComesFirst(images_[i - 1], layout, image);
+    });
 }
 
 // Whether the image of a tiling under g comes before it in the search's
-// order: the choices slot by slot, piece, then orientation.
-bool SetSymmetries::imageComesFirst(const Image& g, const Layout& layout) const {
+// order: the choices slot by slot, piece, then orientation (image: room to
+// work in).
+bool SetSymmetries::imageComesFirst(const Image& g, const Layout& layout,
+                                    std::vector<LaidPiece>& image) const {
     const auto laid = layout.begin() + static_cast<std::ptrdiff_t>(fixed_.size());
-    std::vector<LaidPiece> image;
+    image.clear();
     for (auto l = laid; l != layout.end(); ++l)
         image.push_back(imageOfLaid(t_, g, *l));
-    std::sort(image.begin(), image.end(),
-              [](const LaidPiece& a, const LaidPiece& b) { return a.anchor < b.anchor; });
+    inSearchOrder(image.begin(), image.end());
     for (std::size_t i = 0; i < image.size(); ++i) {
         const LaidPiece& mine = laid[static_cast<std::ptrdiff_t>(i)];
         if (std::tie(image[i].piece, image[i].orient) != std::tie(mine.piece, mine.orient))

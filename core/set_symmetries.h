@@ -36,9 +36,10 @@ class SetSymmetries {
     const std::vector<SpaceIsometry>& all() const { return all_; }
     // Whether every symmetry maps piece p onto itself.
     bool keepEach(int p) const;
-    // Whether a tiling, as firstOfClass takes it, comes before its images
-    // under the symmetries `which` (numbers in all(), from 1).
-    bool firstAmong(const Layout& layout, std::span<const std::size_t> which) const;
+    // Whether a tiling, the fixed pieces first and then the others in any
+    // order, comes before its images under the symmetries `which` (numbers
+    // in all(), from 1) in the search's order.
+    bool firstAmong(Layout layout, std::span<const std::size_t> which) const;
 
   private:
     struct Image {
@@ -48,7 +49,7 @@ class SetSymmetries {
             orient; // [piece][orientation] its image's, within the image piece
     };
     bool mapsFixedOntoItself(const Image& g) const;
-    bool imageComesFirst(const Image& g, const Layout& layout) const;
+    bool imageComesFirst(const Image& g, const Layout& layout, std::vector<LaidPiece>& image) const;
     const SetTiling& t_;
     Layout fixed_;
     std::vector<Image> images_;
